@@ -1,0 +1,24 @@
+// The program's main flow: intro, main menu, the chosen mode; and how a run's end is reported.
+#pragma once
+
+#include <string>
+
+#include "console/console.hpp"
+#include "shell/shell.hpp"
+
+namespace trevalo {
+
+// Intro picture, quotations page, main menu and the chosen mode. Returns when the mode is done.
+Status run_main_flow(Console& console, Shell& shell);
+
+struct ProgramEnd {
+    int exit_status = 0;
+    std::string message;  // one line for standard error once the terminal is restored, if any
+};
+
+// Runs the main flow and turns its end into the process's exit status: 0 after a normal end or a
+// break, 255 after a fatal error (each after its report on the screen), 1 when the keyboard input
+// ended or a step refused to go on.
+ProgramEnd run_program(Console& console, Shell& shell);
+
+}  // namespace trevalo

@@ -1,0 +1,70 @@
+// Drawing the lines of a boxed page.
+#include "console/boxed_page.hpp"
+
+#include <string>
+
+namespace trevalo {
+namespace {
+
+constexpr std::string_view left_bar = "   ║";
+constexpr std::string_view right_bar = "║";
+
+std::string spaces(int count) { return std::string(static_cast<std::size_t>(count > 0 ? count : 0), ' '); }
+
+}  // namespace
+
+void print_framed_text(Console& console, int left, std::string_view text, ColourPair colours,
+                       int right) {
+    console.set_colours(frame_colours);
+    console.print(left_bar);
+    console.print(spaces(left));
+    console.set_colours(colours);
+    console.print(text);
+    console.set_colours(frame_colours);
+    console.print(spaces(right));
+    console.print_line(right_bar);
+}
+
+void print_framed(Console& console, std::string_view text, int margin) {
+    const int fill = box_content_width - margin - static_cast<int>(display_width(text));
+    std::string line(left_bar);
+    line += spaces(margin);
+    line += text;
+    line += spaces(fill);
+    line += right_bar;
+    console.print_line(line);
+}
+
+void print_blank_framed(Console& console) { print_framed(console, {}, 0); }
+
+void draw_page_line(Console& console, const PageLine& line) {
+    switch (line.kind) {
+        case PageLineKind::TopBorder:
+            console.set_colours(frame_colours);
+            console.print_top_border_line();
+            break;
+        case PageLineKind::BottomBorder:
+            console.set_colours(frame_colours);
+            console.print_bottom_border_line();
+            break;
+        case PageLineKind::Blank:
+            console.set_colours(frame_colours);
+            print_blank_framed(console);
+            break;
+        case PageLineKind::Framed:
+            console.set_colours(frame_colours);
+            print_framed(console, line.text, line.left);
+            break;
+        case PageLineKind::FramedText:
+            print_framed_text(console, line.left, line.text, line.colours, line.right);
+            break;
+    }
+}
+
+void draw_page_lines(Console& console, std::span<const PageLine> lines) {
+    for (const PageLine& line : lines) {
+        draw_page_line(console, line);
+    }
+}
+
+}  // namespace trevalo

@@ -1,0 +1,2 @@
+// The shell interface has no code of its own yet; the interpreters live next to it.
+#include "shell/shell.hpp"
