@@ -1,0 +1,39 @@
+// The squadron catalogue: the twenty units' header and history pages, and the three note blocks.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "console/console.hpp"
+
+namespace trevalo {
+
+inline constexpr std::size_t history_line_count = 12;
+inline constexpr std::size_t history_line_width = 69;
+
+struct SquadronEntry {
+    std::string_view code;      // compared exactly, letter case included
+    std::string_view squad;     // shown in bright white
+    std::string_view aircraft;
+    std::string_view bases;
+    int history_group = 1;      // 1 to 4
+    std::array<std::string_view, history_line_count> history{};
+};
+
+// The entry of a code, testing the catalogue in its order; an unknown code gets No.19's entry.
+const SquadronEntry& find_squadron(std::string_view code);
+
+// Clears, opens a boxed page with the unit's three header lines and a blank framed line. Returns
+// with the box open, the cursor at column 1 of row 6 and 0 on 7 in force.
+void show_squadron_header_page(Console& console, std::string_view code);
+
+// The header page and the twelve history lines of the code (the group's first code when the code
+// is not in the group), the continue prompt, and a wait for a key that stays buffered; 7 on 0 after.
+Status show_squadron_history_page(Console& console, int history_group, std::string_view code);
+
+// The note blocks, printed at the cursor as framed lines in the colours in force.
+void print_flare_note(Console& console);
+void print_flare_and_start_mode_note(Console& console);
+void print_dive_siren_note(Console& console);
+
+}  // namespace trevalo
