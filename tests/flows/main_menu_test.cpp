@@ -183,13 +183,16 @@ TEST_F(MainMenuTest, EnterAtThePictureAndAtTheQuotationsGivesTwoRefusals) {
     keyboard.press(enter_key);
     keyboard.press(enter_key);
     (void)run();
-    EXPECT_EQ(trimmed(21), " Choose KOV Trevalo mode >>");
-    EXPECT_EQ(trimmed(22), "Choose 1-4");
-    EXPECT_EQ(trimmed(23), " Choose KOV Trevalo mode >>");
-    EXPECT_EQ(trimmed(24), "Choose 1-4");
+    // The third prompt, waiting for typing, is the fourth row below the box: the window has
+    // scrolled up by one.
+    EXPECT_EQ(trimmed(1), "   ║                             Main Menu                                ║");
+    EXPECT_EQ(trimmed(20), " Choose KOV Trevalo mode >>");
+    EXPECT_EQ(trimmed(21), "Choose 1-4");
+    EXPECT_EQ(trimmed(22), " Choose KOV Trevalo mode >>");
+    EXPECT_EQ(trimmed(23), "Choose 1-4");
+    EXPECT_EQ(trimmed(24), " Choose KOV Trevalo mode >>");
     EXPECT_EQ(console.cursor_row(), 24);
-    EXPECT_EQ(trimmed(1), "   ║                             Main Menu                                ║")
-        << "the fourth row printed below the box scrolls the window up by one";
+    EXPECT_EQ(console.cursor_column(), 30);
 }
 
 TEST_F(MainMenuTest, ThreeAtThePictureAndEnterAtTheQuotationsChooseTheAlliedMode) {
