@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -22,6 +23,13 @@ struct SquadronEntry {
 
 // The entry of a code, testing the catalogue in its order; an unknown code gets No.19's entry.
 const SquadronEntry& find_squadron(std::string_view code);
+
+// The twenty units, in the order their codes are tested.
+std::span<const SquadronEntry> squadron_catalogue();
+
+// The entry a history page shows: the code's, when the code is one of the group's, else the
+// group's first code's. A group number outside 1 to 4 falls back to find_squadron.
+const SquadronEntry& find_in_history_group(int history_group, std::string_view code);
 
 // Clears, opens a boxed page with the unit's three header lines and a blank framed line. Returns
 // with the box open, the cursor at column 1 of row 6 and 0 on 7 in force.

@@ -1,0 +1,98 @@
+// The operation phase page, its choice loop, and the command lines that activate the chosen phase.
+#include "squadron/phase_selection.hpp"
+
+#include <array>
+
+#include "console/boxed_page.hpp"
+
+namespace trevalo {
+namespace {
+
+// The phase page, rows 1 to 22; add a row by adding a line (each must fill the box exactly). The
+// first phase's description sits two columns in, the others one.
+// clang-format off
+constexpr std::array phase_page = {
+    top_border(),
+    framed_text(27, "Operation Phases",        27, title_colours),
+    blank_framed(),
+    framed_text(25, "1. 26th to 28th May",     26),
+    blank_framed(),
+    framed("Bombardment and surrender of Calais, Ostend and Zeebrugge. Dynamo",     2),
+    framed("starts and the Begians surrender. Large scale bombing of Trevalo",      2),
+    framed("town and harbour. Continuous but thin RAF patrols suffer heavily",      2),
+    blank_framed(),
+    framed_text(23, "2. 29th May to 1st June", 24),
+    blank_framed(),
+    framed("The Trevalo perimeter is manned by British and French forces. Good",    1),
+    framed("and bad weather aids and inhibits Luftwaffe operations. RAF wing",      1),
+    framed("strength patrols give better but patchier cover as BEF is withdrawn",   1),
+    blank_framed(),
+    framed_text(25, "3. 2nd  to 4th June",     26),
+    blank_framed(),
+    framed("Much reduced perimeter manned by French rearguard. Dynamo continues",   1),
+    framed("by day and night to take off French troops. Luftwaffe feints against", 1),
+    framed("Britain but prepares to strike south as the evacuation ends",           1),
+    blank_framed(),
+    bottom_border(),
+};
+// clang-format on
+static_assert(phase_page.size() == 22);
+static_assert(all_fit(phase_page));
+
+struct Phase {
+    float answer = 0.0F;
+    // Copy the phase folder to the game, delete the other two phases' slot files in ascending
+    // order, then make the chosen phase's slot files the active ".sqm" set.
+    std::array<std::string_view, 4> command_lines;
+};
+
+// Compared in this order, highest first, for exact equality.
+// clang-format off
+constexpr std::array<Phase, 3> phases = {{
+    {.answer = 3.0F, .command_lines = {R"(copy phase\2jun\*.* ..)",  "del *.1qm", "del *.2qm", "ren ????????.3qm ????????.sqm"}},
+    {.answer = 2.0F, .command_lines = {R"(copy phase\29may\*.* ..)", "del *.1qm", "del *.3qm", "ren ????????.2qm ????????.sqm"}},
+    {.answer = 1.0F, .command_lines = {R"(copy phase\26may\*.* ..)", "del *.2qm", "del *.3qm", "ren ????????.1qm ????????.sqm"}},
+}};
+// clang-format on
+
+constexpr std::string_view phase_prompt = " Choose Phase >>  ";
+constexpr std::string_view phase_refusal = "Choose 1-3";
+
+// The phase an answer selects, after as many prompts as it takes.
+Result<const Phase*> choose_phase(Console& console) {
+    console.set_colours(prompt_colours);
+    for (;;) {
+        const Result<float> answer = console.read_number(phase_prompt);
+        if (!answer.ok()) {
+            return answer.stop();
+        }
+        console.set_colours(plain_colours);
+        for (const Phase& phase : phases) {
+            if (answer.value() == phase.answer) {
+                return &phase;
+            }
+        }
+        console.print_line(phase_refusal);
+    }
+}
+
+}  // namespace
+
+Status run_phase_selection(Console& console, Shell& shell) {
+    console.clear_screen();
+    console.set_colours(frame_colours);
+    draw_page_lines(console, phase_page);
+
+    const Result<const Phase*> chosen = choose_phase(console);
+    if (!chosen.ok()) {
+        return chosen.stop();
+    }
+    console.set_colours(hidden_colours);
+    console.clear_screen();
+    for (const std::string_view line : chosen.value()->command_lines) {
+        TREVALO_TRY(shell.run(line));
+    }
+    return {};
+}
+
+}  // namespace trevalo
