@@ -25,6 +25,20 @@ inline bool window_is_black(const TextScreen& screen) {
     return true;
 }
 
+// Nothing in rows 1 to 24 can be seen: every cell is black on black, whatever glyph it holds (a
+// command interpreter's messages are written there, black on black).
+inline bool window_shows_nothing(const TextScreen& screen) {
+    for (int row = 1; row <= window_last_row; ++row) {
+        for (int column = 1; column <= screen_columns; ++column) {
+            const Cell& cell = screen.at(row, column);
+            if (cell.foreground != 0 || cell.background != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The rows of the text window, trailing blanks removed; a screen reads like a list of lines.
 inline std::vector<std::string> window_rows(const TextScreen& screen) {
     std::vector<std::string> rows;
@@ -40,8 +54,8 @@ inline std::vector<std::string> window_rows(const TextScreen& screen) {
 }
 
 struct SetupLog {
-    // "pause <ticks>", "probe <name>", "run <line>" (with " ON SHOW" appended when the window was
-    // not black while the line ran), "cd <path>", in call order.
+    // "pause <ticks>", "probe <name>", "run <line>" (with " ON SHOW" appended when something in the
+    // window could be seen as the line began), "cd <path>", in call order.
     std::vector<std::string> events;
     // The window at each timed pause, in order.
     std::vector<std::vector<std::string>> paused_screens;
@@ -75,7 +89,7 @@ private:
     const TextScreen* m_text = nullptr;
 };
 
-// A shell that logs every call, with whether the window was black at each command line, and
+// A shell that logs every call, with whether the window showed anything at each command line, and
 // passes it on to another shell.
 class ScreenWatchingShell final : public Shell {
 public:
@@ -84,7 +98,7 @@ public:
 
     Status run(std::string_view command_line) override {
         std::string event = "run " + std::string(command_line);
-        if (!window_is_black(m_console.text_screen())) {
+        if (!window_shows_nothing(m_console.text_screen())) {
             event += " ON SHOW";
         }
         m_log.events.push_back(std::move(event));
