@@ -171,7 +171,7 @@ static_assert(note_fits(flare_note));
 static_assert(note_fits(flare_and_start_mode_note));
 static_assert(note_fits(dive_siren_note));
 
-void print_note(Console& console, std::span<const std::string_view> lines) {
+void print_framed_lines(Console& console, std::span<const std::string_view> lines) {
     for (const std::string_view line : lines) {
         print_framed(console, line, header_margin);
     }
@@ -224,7 +224,7 @@ void show_squadron_header_page(Console& console, std::string_view code) {
 Status show_squadron_history_page(Console& console, int history_group, std::string_view code) {
     const SquadronEntry& entry = find_in_history_group(history_group, code);
     show_squadron_header_page(console, entry.code);
-    print_note(console, entry.history);
+    print_framed_lines(console, entry.history);
     console.print_bottom_border_line();
     console.set_colours(prompt_colours);
     console.print_line(continue_prompt);
@@ -233,12 +233,12 @@ Status show_squadron_history_page(Console& console, int history_group, std::stri
     return {};
 }
 
-void print_flare_note(Console& console) { print_note(console, flare_note); }
+void print_flare_note(Console& console) { print_framed_lines(console, flare_note); }
 
 void print_flare_and_start_mode_note(Console& console) {
-    print_note(console, flare_and_start_mode_note);
+    print_framed_lines(console, flare_and_start_mode_note);
 }
 
-void print_dive_siren_note(Console& console) { print_note(console, dive_siren_note); }
+void print_dive_siren_note(Console& console) { print_framed_lines(console, dive_siren_note); }
 
 }  // namespace trevalo
