@@ -4,10 +4,19 @@
 #include "console/console.hpp"
 #include "shell/launch.hpp"
 #include "shell/shell.hpp"
+#include "squadron/mission_setup.hpp"
 
 namespace trevalo {
 
+// The Allied menu page, its text answer "1" to "12", and the chosen squadron's flow up to the
+// launch; returns when the game has ended.
 Status run_allied_squadron_menu(Console& console, Shell& shell, const GameLauncher& launch);
+// The Axis menu page, its number answer 1 to 8, and the chosen unit's flow up to the launch.
 Status run_axis_squadron_menu(Console& console, Shell& shell, const GameLauncher& launch);
+
+// The flow most units share once chosen: history page, squadron set-up, phase selection, launch.
+Status run_standard_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
+                                  int history_group, const SetupParameters& parameters,
+                                  LaunchVariant variant);
 
 }  // namespace trevalo

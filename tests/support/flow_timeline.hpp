@@ -1,0 +1,207 @@
+// Test helpers for whole squadron flows: one timeline of the screens the user waits at, the shell
+// calls and the launch, in the order they happen, and a keyboard script with one answer per prompt.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/headless_frontend.hpp"
+#include "shell/launch.hpp"
+#include "shell/shell.hpp"
+
+namespace trevalo::testing {
+
+// The rows of the text window, trailing blanks removed, empty rows at the end dropped.
+inline std::vector<std::string> window_text(const TextScreen& screen) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= window_last_row; ++row) {
+        std::string text = screen.row_text(row);
+        text.erase(text.find_last_not_of(' ') + 1);
+        rows.push_back(std::move(text));
+    }
+    while (!rows.empty() && rows.back().empty()) {
+        rows.pop_back();
+    }
+    return rows;
+}
+
+inline bool window_is_blank(const TextScreen& screen) {
+    return window_text(screen).empty();
+}
+
+// What a row says: framed text without its bars and margins; borders and blank lines say nothing.
+inline std::string row_content(std::string row) {
+    constexpr std::string_view bar = "║";
+    if (row.find("═") != std::string::npos) {
+        return {};
+    }
+    if (const auto left = row.find(bar); left != std::string::npos) {
+        row.erase(0, left + bar.size());
+        if (const auto right = row.rfind(bar); right != std::string::npos) {
+            row.erase(right);
+        }
+    }
+    const auto first = row.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    row.erase(0, first);
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+}
+
+// A screen in one line: what its first row with something to say says (the squad text alone on a
+// squadron's pages), then what its last such row says (a status message, a prompt, the last line
+// of a notice).
+inline std::string screen_label(const std::vector<std::string>& rows) {
+    std::string heading;
+    for (auto row = rows.begin(); row != rows.end() && heading.empty(); ++row) {
+        heading = row_content(*row);
+    }
+    constexpr std::string_view squad_label = "Squad   : ";
+    if (heading.starts_with(squad_label)) {
+        heading.erase(0, squad_label.size());
+    }
+    std::string last;
+    for (auto row = rows.rbegin(); row != rows.rend() && last.empty(); ++row) {
+        last = row_content(*row);
+    }
+    return heading + " | " + last;
+}
+
+struct Timeline {
+    // "show <label> | <n> ticks" at a timed wait, "show <label> | key" where the program waits for
+    // typing; "probe <name>"; "run <line>", with " ON SHOW" when the window was not blank;
+    // "cd <path>"; "launch day" or "launch night".
+    std::vector<std::string> events;
+    // The window at every "show" event, in order.
+    std::vector<std::vector<std::string>> screens;
+
+    // The screens whose label ends like the text (a status message, a prompt ...), in order.
+    std::vector<std::vector<std::string>> screens_ending(std::string_view last_line) const {
+        std::vector<std::vector<std::string>> found;
+        for (const auto& screen : screens) {
+            if (screen_label(screen).ends_with(" | " + std::string(last_line))) {
+                found.push_back(screen);
+            }
+        }
+        return found;
+    }
+};
+
+// A headless front end that records the screen every time the program waits.
+class TimelineFrontend final : public Frontend {
+public:
+    explicit TimelineFrontend(Timeline& timeline) : m_timeline(timeline) {}
+
+    HeadlessFrontend keyboard;  // script the keys here
+
+    void present(const ConsoleView& view) override {
+        m_text = &view.text;
+        keyboard.present(view);
+    }
+    InputEvent wait_for_key(std::optional<Ticks> deadline) override {
+        if (m_text != nullptr) {
+            std::vector<std::string> rows = window_text(*m_text);
+            std::string event = "show " + screen_label(rows) + " | ";
+            event += deadline ? std::to_string(*deadline - keyboard.now()) + " ticks" : "key";
+            m_timeline.events.push_back(std::move(event));
+            m_timeline.screens.push_back(std::move(rows));
+        }
+        return keyboard.wait_for_key(deadline);
+    }
+    InputEvent poll_key() override { return keyboard.poll_key(); }
+    Ticks now() override { return keyboard.now(); }
+    void suspend() override { keyboard.suspend(); }
+    void resume() override { keyboard.resume(); }
+
+private:
+    Timeline& m_timeline;
+    const TextScreen* m_text = nullptr;
+};
+
+// A shell that records every call, with whether the window showed anything while a command line
+// ran, and passes it on to another shell (a recording one, or the real one on a directory).
+class TimelineShell final : public Shell {
+public:
+    TimelineShell(Shell& inner, const Console& console, Timeline& timeline)
+        : m_inner(inner), m_console(console), m_timeline(timeline) {}
+
+    Status run(std::string_view command_line) override {
+        std::string event = "run " + std::string(command_line);
+        if (!window_is_blank(m_console.text_screen())) {
+            event += " ON SHOW";
+        }
+        m_timeline.events.push_back(std::move(event));
+        return m_inner.run(command_line);
+    }
+    Status change_directory(std::string_view path) override {
+        m_timeline.events.push_back("cd " + std::string(path));
+        return m_inner.change_directory(path);
+    }
+    Result<bool> probe(std::string_view file_name) override {
+        m_timeline.events.push_back("probe " + std::string(file_name));
+        return m_inner.probe(file_name);
+    }
+    bool file_exists(std::string_view path) override { return m_inner.file_exists(path); }
+
+private:
+    Shell& m_inner;
+    const Console& m_console;
+    Timeline& m_timeline;
+};
+
+// A launcher that only records which variant was asked for.
+inline GameLauncher recording_launcher(Timeline& timeline) {
+    return [&timeline](LaunchVariant variant) -> Status {
+        switch (variant) {
+            case LaunchVariant::OpenDaytime:
+                timeline.events.emplace_back("launch open day");
+                break;
+            case LaunchVariant::OpenNightTime:
+                timeline.events.emplace_back("launch open night");
+                break;
+            case LaunchVariant::SquadronDaytime:
+                timeline.events.emplace_back("launch day");
+                break;
+            case LaunchVariant::SquadronNightTime:
+                timeline.events.emplace_back("launch night");
+                break;
+        }
+        return {};
+    };
+}
+
+// Types each answer a long time after the one before, so that every timed wait between two
+// prompts runs out on its own, as when the user only reads.
+class Typist {
+public:
+    explicit Typist(HeadlessFrontend& keyboard) : m_keyboard(keyboard) {}
+
+    static constexpr Ticks gap = 100'000;
+
+    // The characters of the text and Enter.
+    Typist& answer(std::string_view text) {
+        m_tick += gap;
+        for (const char character : text) {  // answers are plain ASCII
+            m_keyboard.press(character_key(static_cast<std::uint8_t>(character)), m_tick);
+        }
+        m_keyboard.press(enter_key, m_tick);
+        return *this;
+    }
+    // One key, such as the one that ends a history page.
+    Typist& key(KeyEvent pressed = other_key) {
+        m_tick += gap;
+        m_keyboard.press(pressed, m_tick);
+        return *this;
+    }
+
+private:
+    HeadlessFrontend& m_keyboard;
+    Ticks m_tick = 0;
+};
+
+}  // namespace trevalo::testing
