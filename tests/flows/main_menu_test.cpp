@@ -197,10 +197,9 @@ TEST_F(MainMenuTest, EnterAtThePictureAndAtTheQuotationsGivesTwoRefusals) {
 
 TEST_F(MainMenuTest, ThreeAtThePictureAndEnterAtTheQuotationsChooseTheAlliedMode) {
     keyboard.type("3\n");
-    const ProgramEnd end = run();
-    EXPECT_EQ(trimmed(21), " Choose KOV Trevalo mode >>  3");
-    EXPECT_EQ(end.exit_status, 0) << "the Allied menu returned";
-    EXPECT_EQ(trimmed(22).find("Choose 1-4"), std::string::npos);
+    (void)run();  // the keyboard runs dry at the Allied squadron menu's prompt
+    EXPECT_EQ(trimmed(2), "   ║               Squadron Missions: Allied Air Forces                   ║");
+    EXPECT_EQ(trimmed(18), " Choose Squadron >>");
 }
 
 TEST_F(MainMenuTest, BreakAtThePromptEndsWithStatusZero) {
