@@ -110,6 +110,28 @@ void VgaScreen::plot(int x, int y, std::uint8_t index) {
     ++m_generation;
 }
 
+void VgaScreen::plot_row(int x, int y, std::span<const std::uint8_t> indexes) {
+    if (y < 0 || y >= m_height || x >= m_width) {
+        return;
+    }
+    // Clipping is worked out once for the run, so the copy itself is a plain loop.
+    const std::size_t skipped = x < 0 ? static_cast<std::size_t>(-static_cast<std::int64_t>(x)) : 0;
+    if (skipped >= indexes.size()) {
+        return;
+    }
+    const int first_column = x < 0 ? 0 : x;
+    const std::size_t count = std::min(indexes.size() - skipped,
+                                       static_cast<std::size_t>(m_width - first_column));
+    const auto mask = static_cast<std::uint8_t>(colour_count() - 1);
+    const std::uint8_t* source = indexes.data() + skipped;
+    std::uint8_t* target = m_pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                           static_cast<std::size_t>(first_column);
+    for (std::size_t column = 0; column < count; ++column) {
+        target[column] = static_cast<std::uint8_t>(source[column] & mask);
+    }
+    ++m_generation;
+}
+
 void VgaScreen::set_palette(std::uint8_t index, Rgb6 colour) {
     m_palette[index] = Rgb6{static_cast<std::uint8_t>(colour.red & 63),
                             static_cast<std::uint8_t>(colour.green & 63),

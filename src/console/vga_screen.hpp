@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace trevalo {
@@ -35,6 +36,8 @@ public:
     void clear();  // every pixel back to index 0
     // Plots one pixel; outside the screen nothing happens. The index is cut to the mode's colours.
     void plot(int x, int y, std::uint8_t index);
+    // Plots a run of pixels from (x, y) rightwards, exactly as plot() would one at a time.
+    void plot_row(int x, int y, std::span<const std::uint8_t> indexes);
     void set_palette(std::uint8_t index, Rgb6 colour);
 
     std::uint8_t pixel(int x, int y) const {
