@@ -1,8 +1,114 @@
-// The game launcher (to come).
+// The game launcher: banner page, game directory, the variant's KOV.EXE, start of the game.
 #include "app/launcher.hpp"
 
-namespace trevalo {
+#include <array>
+#include <string>
 
-Status launch_game(Console& /*console*/, Shell& /*shell*/, LaunchVariant /*variant*/) { return {}; }
+#include "console/boxed_page.hpp"
+
+namespace trevalo {
+namespace {
+
+constexpr std::string_view good_luck_text = "Good luck with the mission and watch your six!";
+constexpr std::string_view delete_game_line = "DEL KOV.EXE";
+constexpr std::string_view start_game_line = "KOV.EXE";
+constexpr std::string_view copy_prefix = "COPY ";
+
+enum class ScreenPreparation : std::uint8_t {
+    LightGrey,  // clear, 0 on 7, clear again, 0 on 7: the banner stands on a light grey window
+    AsLeft,     // clear in the colours the caller left, then 0 on 7
+};
+
+struct LaunchPlan {
+    LaunchVariant variant;
+    ScreenPreparation preparation;
+    std::string_view banner;
+    int banner_left;
+    int banner_right;
+    int luck_left;
+    int luck_right;
+    std::string_view copy_line;     // the line that brings the variant's KOV.EXE
+    bool clears_before_commands;    // the squadron launches hide the banner before the commands
+};
+
+// One row per launch variant; a new variant needs a row here and its folder under SQUADATA\BIN.
+// clang-format off
+constexpr std::array launch_plans = {
+    LaunchPlan{.variant = LaunchVariant::OpenDaytime,       .preparation = ScreenPreparation::LightGrey,
+               .banner = "About to launch KOV in Open Daytime Mode",                .banner_left = 11, .banner_right = 19,
+               .luck_left = 9, .luck_right = 15, .copy_line = "COPY SQUADATA\\BIN\\OPENDAY\\KOV.EXE",  .clears_before_commands = false},
+    LaunchPlan{.variant = LaunchVariant::OpenNightTime,     .preparation = ScreenPreparation::AsLeft,
+               .banner = "About to launch KOV in Open Nightime Mode",               .banner_left = 11, .banner_right = 18,
+               .luck_left = 9, .luck_right = 15, .copy_line = "COPY SQUADATA\\BIN\\OPENNITE\\KOV.EXE", .clears_before_commands = false},
+    LaunchPlan{.variant = LaunchVariant::SquadronDaytime,   .preparation = ScreenPreparation::AsLeft,
+               .banner = "About to launch KOV in Daytime Squadron Mission Mode",    .banner_left = 6,  .banner_right = 12,
+               .luck_left = 9, .luck_right = 15, .copy_line = "COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE",   .clears_before_commands = true},
+    LaunchPlan{.variant = LaunchVariant::SquadronNightTime, .preparation = ScreenPreparation::AsLeft,
+               .banner = "About to launch KOV in Night time Squadron Mission Mode", .banner_left = 4,  .banner_right = 11,
+               .luck_left = 8, .luck_right = 16, .copy_line = "COPY SQUADATA\\BIN\\SQDNITE\\KOV.EXE",  .clears_before_commands = true},
+};
+// clang-format on
+
+constexpr std::array<PageLine, 7> banner_page(const LaunchPlan& plan) {
+    return {
+        top_border(),
+        blank_framed(),
+        framed_text(plan.banner_left, plan.banner, plan.banner_right),
+        blank_framed(),
+        framed_text(plan.luck_left, good_luck_text, plan.luck_right),
+        blank_framed(),
+        bottom_border(),
+    };
+}
+
+// The file the copy line names: the line without its "COPY ".
+constexpr std::string_view variant_file(const LaunchPlan& plan) {
+    return plan.copy_line.substr(copy_prefix.size());
+}
+
+constexpr bool plans_hold() {
+    for (std::size_t i = 0; i < launch_plans.size(); ++i) {
+        const LaunchPlan& plan = launch_plans[i];
+        if (static_cast<std::size_t>(plan.variant) != i || !all_fit(banner_page(plan)) ||
+            !plan.copy_line.starts_with(copy_prefix) || !variant_file(plan).starts_with("SQUADATA\\BIN\\") ||
+            !variant_file(plan).ends_with("\\KOV.EXE")) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(launch_plans.size() == 4);
+static_assert(plans_hold(), "each row sits at its variant's place, fills the box and copies a KOV.EXE");
+
+}  // namespace
+
+Status launch_game(Console& console, Shell& shell, LaunchVariant variant) {
+    const LaunchPlan& plan = launch_plans[static_cast<std::size_t>(variant)];
+
+    console.clear_screen();
+    console.set_colours(frame_colours);
+    if (plan.preparation == ScreenPreparation::LightGrey) {
+        console.clear_screen();
+        console.set_colours(frame_colours);
+    }
+    draw_page_lines(console, banner_page(plan));
+    TREVALO_TRY(console.wait(2));
+    console.set_colours(hidden_colours);
+    if (plan.clears_before_commands) {
+        console.clear_screen();
+    }
+
+    TREVALO_TRY(shell.change_directory(".."));
+    // Deleting the game's KOV.EXE before finding that the variant has none would leave the game
+    // without a program; refuse instead, and say which file is missing.
+    if (!shell.file_exists(variant_file(plan))) {
+        return Stop::refused(std::string(variant_file(plan)) +
+                             " is missing in the game directory; KOV.EXE was left as it was");
+    }
+    TREVALO_TRY(shell.run(delete_game_line));
+    TREVALO_TRY(shell.run(plan.copy_line));
+    TREVALO_TRY(shell.run(start_game_line));
+    return {};
+}
 
 }  // namespace trevalo

@@ -1,19 +1,27 @@
-// Wires the shell services to this machine (to come: the interpreters).
+// Wires the shell services to this machine: COMSPEC's interpreter or the built-in one, and the
+// platform's way of starting programs.
 #include "app/system_setup.hpp"
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/process.hpp"
+#include "shell/system_shell.hpp"
+
 namespace trevalo {
-namespace {
 
-class NullShell final : public Shell {
-public:
-    Status run(std::string_view) override { return {}; }
-    Status change_directory(std::string_view) override { return {}; }
-    Result<bool> probe(std::string_view) override { return false; }
-    bool file_exists(std::string_view) override { return false; }
-};
-
-}  // namespace
-
-std::unique_ptr<Shell> make_system_shell(Console& /*console*/) { return std::make_unique<NullShell>(); }
+std::unique_ptr<Shell> make_system_shell(Console& console) {
+    // An empty COMSPEC counts as none, as "SET COMSPEC=" removes the variable on DOS.
+    std::optional<std::string> comspec;
+    if (const char* value = std::getenv("COMSPEC"); value != nullptr && *value != '\0') {
+        comspec = value;
+    }
+    std::error_code error;
+    std::filesystem::path working_directory = std::filesystem::current_path(error);
+    return std::make_unique<SystemShell>(console, std::make_unique<SystemProcessRunner>(),
+                                         std::move(comspec), std::move(working_directory));
+}
 
 }  // namespace trevalo

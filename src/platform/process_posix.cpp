@@ -1,0 +1,186 @@
+// Starting programs on POSIX systems: posix_spawn, a pipe for captured output, waitpid.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/process.hpp"
+
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
+
+namespace trevalo {
+namespace {
+
+StartError start_error_of(int error_number) {
+    switch (error_number) {
+        case ENOENT:
+        case ENOTDIR:
+            return StartError::NotFound;
+        case EACCES:
+        case EPERM:
+        case ENOEXEC:
+        case EISDIR:
+        case ETXTBSY:
+            return StartError::NotRunnable;
+        case ENOMEM:
+        case EAGAIN:
+            return StartError::OutOfMemory;
+        default:
+            return StartError::Other;
+    }
+}
+
+int exit_status_of(int wait_status) {
+    if (WIFEXITED(wait_status)) {
+        return WEXITSTATUS(wait_status);
+    }
+    if (WIFSIGNALED(wait_status)) {
+        return 128 + WTERMSIG(wait_status);
+    }
+    return 255;
+}
+
+// While a program has the terminal, the keyboard's interrupt and quit signals are its business:
+// this process ignores them until it ends, as a command interpreter does. Child-ended signals are
+// held back so that nothing reaps the child before waitpid does.
+class SignalsWhileWaiting {
+public:
+    explicit SignalsWhileWaiting(bool shares_terminal) : m_shares_terminal(shares_terminal) {
+        sigset_t child_ended;
+        sigemptyset(&child_ended);
+        sigaddset(&child_ended, SIGCHLD);
+        sigprocmask(SIG_BLOCK, &child_ended, &m_saved_mask);
+        if (m_shares_terminal) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            sigaction(SIGINT, &ignore, &m_saved_interrupt);
+            sigaction(SIGQUIT, &ignore, &m_saved_quit);
+        }
+    }
+    ~SignalsWhileWaiting() {
+        if (m_shares_terminal) {
+            sigaction(SIGINT, &m_saved_interrupt, nullptr);
+            sigaction(SIGQUIT, &m_saved_quit, nullptr);
+        }
+        sigprocmask(SIG_SETMASK, &m_saved_mask, nullptr);
+    }
+    SignalsWhileWaiting(const SignalsWhileWaiting&) = delete;
+    SignalsWhileWaiting& operator=(const SignalsWhileWaiting&) = delete;
+
+private:
+    bool m_shares_terminal;
+    sigset_t m_saved_mask{};
+    struct sigaction m_saved_interrupt {};
+    struct sigaction m_saved_quit {};
+};
+
+class SpawnSettings {
+public:
+    SpawnSettings() {
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawnattr_init(&m_attributes);
+        // The program starts with the usual signal handling whatever this process has set up.
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGQUIT);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&m_attributes, &defaults);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&m_attributes, &none);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~SpawnSettings() {
+        posix_spawn_file_actions_destroy(&m_actions);
+        posix_spawnattr_destroy(&m_attributes);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    posix_spawn_file_actions_t* actions() { return &m_actions; }
+    const posix_spawnattr_t* attributes() const { return &m_attributes; }
+
+private:
+    posix_spawn_file_actions_t m_actions{};
+    posix_spawnattr_t m_attributes{};
+};
+
+void close_descriptor(int& descriptor) {
+    if (descriptor >= 0) {
+        close(descriptor);
+        descriptor = -1;
+    }
+}
+
+}  // namespace
+
+ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
+    ProcessOutcome outcome;
+    std::vector<std::string> words;
+    words.push_back(request.program.string());
+    words.insert(words.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    SpawnSettings settings;
+    int output_pipe[2] = {-1, -1};
+    if (request.capture_output) {
+        if (pipe2(output_pipe, O_CLOEXEC) != 0) {
+            outcome.start_error = start_error_of(errno);
+            return outcome;
+        }
+        posix_spawn_file_actions_addopen(settings.actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(settings.actions(), output_pipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(settings.actions(), output_pipe[1], STDERR_FILENO);
+    }
+    if (!request.working_directory.empty()) {
+        posix_spawn_file_actions_addchdir_np(settings.actions(), request.working_directory.c_str());
+    }
+
+    SignalsWhileWaiting signals(!request.capture_output);
+    pid_t child = 0;
+    const int spawn_error =
+        posix_spawn(&child, argv[0], settings.actions(), settings.attributes(), argv.data(), environ);
+    close_descriptor(output_pipe[1]);
+    if (spawn_error != 0) {
+        close_descriptor(output_pipe[0]);
+        outcome.start_error = start_error_of(spawn_error);
+        return outcome;
+    }
+
+    // Reading to the end while the program runs keeps it from blocking on a full pipe.
+    if (output_pipe[0] >= 0) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t count = read(output_pipe[0], buffer, sizeof buffer);
+            if (count > 0) {
+                outcome.output.append(buffer, static_cast<std::size_t>(count));
+            } else if (count == 0 || errno != EINTR) {
+                break;
+            }
+        }
+        close_descriptor(output_pipe[0]);
+    }
+
+    int wait_status = 0;
+    while (waitpid(child, &wait_status, 0) < 0) {
+        if (errno != EINTR) {
+            outcome.exit_status = 255;
+            return outcome;
+        }
+    }
+    outcome.exit_status = exit_status_of(wait_status);
+    return outcome;
+}
+
+}  // namespace trevalo

@@ -1,0 +1,85 @@
+// Starting real programs: arguments, working directory, captured output, exit status, failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/process.hpp"
+#include "support/temporary_tree.hpp"
+
+namespace fs = std::filesystem;
+
+namespace trevalo {
+namespace {
+
+class ProcessRunnerTest : public ::testing::Test {
+protected:
+    // A shell script the runner can start directly.
+    fs::path script(std::string_view name, std::string_view body) {
+        const fs::path file = tree.write(name, "#!/bin/sh\n" + std::string(body));
+        fs::permissions(file, fs::perms::owner_all);
+        return file;
+    }
+    ProcessOutcome run(const fs::path& program, std::vector<std::string> arguments = {},
+                       bool capture = true) {
+        ProcessRequest request;
+        request.program = program;
+        request.arguments = std::move(arguments);
+        request.working_directory = tree.root();
+        request.capture_output = capture;
+        return runner.run(request);
+    }
+    testing::TemporaryTree tree;
+    SystemProcessRunner runner;
+};
+
+TEST_F(ProcessRunnerTest, PassesArgumentsUnchangedAndCapturesBothOutputs) {
+    const fs::path program = script("show.sh", R"(printf '%s|' "$@"; echo; echo err >&2; pwd)");
+    const ProcessOutcome outcome = run(program, {"/C", "copy side\\allied\\*.* ..", ""});
+    EXPECT_EQ(outcome.start_error, StartError::None);
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_EQ(outcome.output, "/C|copy side\\allied\\*.* ..||\nerr\n" + tree.root().string() + "\n");
+}
+
+TEST_F(ProcessRunnerTest, ReportsTheExitStatusAndASignalThatEndedTheProgram) {
+    EXPECT_EQ(run(script("three.sh", "exit 3\n")).exit_status, 3);
+    EXPECT_EQ(run(script("killed.sh", "kill -9 $$\n")).exit_status, 128 + 9);
+}
+
+TEST_F(ProcessRunnerTest, ReadsMoreOutputThanAPipeHoldsWithoutBlocking) {
+    const ProcessOutcome outcome = run(script("much.sh", "head -c 1000000 /dev/zero | tr '\\0' x\n"));
+    EXPECT_EQ(outcome.output.size(), 1000000U);
+}
+
+TEST_F(ProcessRunnerTest, CapturedProgramsReadNothing) {
+    // Were standard input still the terminal, "cat" would wait for it.
+    const ProcessOutcome outcome = run(script("reads.sh", "cat; echo done\n"));
+    EXPECT_EQ(outcome.output, "done\n");
+}
+
+TEST_F(ProcessRunnerTest, TellsWhyAProgramCouldNotStart) {
+    EXPECT_EQ(run(tree / "nothere").start_error, StartError::NotFound);
+    const fs::path text = tree.write("plain.txt", "no program\n");
+    EXPECT_EQ(run(text).start_error, StartError::NotRunnable);
+    fs::permissions(text, fs::perms::owner_all);
+    EXPECT_EQ(run(text).start_error, StartError::NotRunnable);  // no "#!" and no binary format
+    EXPECT_EQ(run(tree.root()).start_error, StartError::NotRunnable);
+}
+
+TEST_F(ProcessRunnerTest, AProgramOnTheTerminalStartsWithTheUsualInterruptHandling) {
+    // The signal mask and dispositions of the program: interrupt is neither blocked nor ignored.
+    const ProcessOutcome outcome =
+        run(script("signals.sh", "grep -E '^(SigBlk|SigIgn)' /proc/self/status > signals.txt\n"), {},
+            false);
+    ASSERT_EQ(outcome.start_error, StartError::None);
+    const std::string signals = tree.read("signals.txt");
+    // SIGINT is signal 2, bit 1 of the masks.
+    for (const std::string_view mask_name : {"SigBlk:", "SigIgn:"}) {
+        const std::size_t at = signals.find(mask_name);
+        ASSERT_NE(at, std::string::npos) << signals;
+        const std::string mask = signals.substr(at + mask_name.size() + 1, 16);
+        EXPECT_EQ(std::stoull(mask, nullptr, 16) & 0x2ULL, 0ULL) << mask_name << mask;
+    }
+}
+
+}  // namespace
+}  // namespace trevalo

@@ -1,0 +1,36 @@
+// The command interpreter built into the program, for systems that have no DOS one: it carries
+// out copy, del and ren lines itself and starts programs from the working directory.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "shell/command_line.hpp"
+#include "shell/file_copier.hpp"
+#include "shell/process_runner.hpp"
+
+namespace trevalo {
+
+class BuiltinInterpreter {
+public:
+    BuiltinInterpreter(Console& console, ProcessRunner& runner)
+        : m_console(console), m_runner(runner) {}
+
+    // Carries out one line in the folder. Like any command interpreter it reports problems with the
+    // command (nothing matched, a program that is not there) as a message on the console, at its
+    // cursor and in its current colours, and goes on; nothing here ends the program.
+    void run(std::string_view line, const std::filesystem::path& working_directory);
+
+private:
+    void copy(const CommandLine& command, const std::filesystem::path& working_directory);
+    void remove(const CommandLine& command, const std::filesystem::path& working_directory);
+    void rename(const CommandLine& command, const std::filesystem::path& working_directory);
+    void start_program(const CommandLine& command, const std::filesystem::path& working_directory);
+
+    Console& m_console;
+    ProcessRunner& m_runner;
+    FileCopier m_copier;
+};
+
+}  // namespace trevalo

@@ -1,0 +1,89 @@
+// Lines handed to the COMSPEC interpreter: arguments, captured output, the terminal, start failures.
+#include "shell/comspec_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include "console/fatal_location.hpp"
+#include "console/headless_frontend.hpp"
+#include "support/fake_process_runner.hpp"
+
+namespace trevalo {
+namespace {
+
+class ComspecRunnerTest : public ::testing::Test {
+protected:
+    Status run(std::string_view line) {
+        return run_with_comspec(console, runner, "/opt/dos/command.com", line, "/games/kov");
+    }
+    std::string row(int number) const {
+        std::string text = console.text_screen().row_text(number);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    HeadlessFrontend keyboard;
+    Console console{keyboard};
+    testing::FakeProcessRunner runner;
+};
+
+TEST_F(ComspecRunnerTest, HandsTheLineOverAfterSlashCAndShowsWhatAFileCommandPrinted) {
+    runner.outcome.output = "        1 file(s) copied\r\n";
+    ASSERT_TRUE(run("copy side\\allied\\*.* ..").ok());
+    ASSERT_EQ(runner.requests.size(), 1U);
+    const ProcessRequest& request = runner.requests[0];
+    EXPECT_EQ(request.program, "/opt/dos/command.com");
+    EXPECT_EQ(request.arguments, (std::vector<std::string>{"/C", "copy side\\allied\\*.* .."}));
+    EXPECT_EQ(request.working_directory, "/games/kov");
+    EXPECT_TRUE(request.capture_output);
+    EXPECT_EQ(keyboard.suspends(), 0);
+    EXPECT_EQ(row(1), "        1 file(s) copied");
+    EXPECT_EQ(console.cursor_row(), 2);
+}
+
+TEST_F(ComspecRunnerTest, CapturesEveryFileCommandAndGivesOtherLinesTheTerminal) {
+    struct Case {
+        std::string_view line;
+        bool captured;
+    };
+    const Case cases[] = {
+        {"DEL KOV.EXE", true},
+        {"ren ????????.1qm ????????.sqm", true},
+        {"COPY SQUADATA\\BIN\\OPENDAY\\KOV.EXE", true},
+        {"KOV.EXE", false},
+    };
+    int suspends = 0;
+    for (const Case& test : cases) {
+        runner.on_run = [&](const ProcessRequest&) {
+            // While a program has the terminal, the console's display is suspended.
+            EXPECT_EQ(keyboard.suspends() - keyboard.resumes(), test.captured ? 0 : 1) << test.line;
+            return ProcessOutcome{};
+        };
+        ASSERT_TRUE(run(test.line).ok());
+        EXPECT_EQ(runner.requests.back().capture_output, test.captured) << test.line;
+        suspends += test.captured ? 0 : 1;
+        EXPECT_EQ(keyboard.suspends(), suspends);
+        EXPECT_EQ(keyboard.resumes(), suspends);
+    }
+}
+
+TEST_F(ComspecRunnerTest, AnInterpreterThatCannotStartIsFatal) {
+    const struct {
+        StartError error;
+        FatalError fatal;
+    } cases[] = {
+        {StartError::NotFound, FatalError::IllegalFunctionCall},
+        {StartError::NotRunnable, FatalError::IllegalFunctionCall},
+        {StartError::Other, FatalError::IllegalFunctionCall},
+        {StartError::OutOfMemory, FatalError::OutOfMemory},
+    };
+    for (const auto& test : cases) {
+        runner.outcome.start_error = test.error;
+        const Status status = run("del *.txt");
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.stop().kind, StopKind::Fatal);
+        EXPECT_EQ(status.stop().error, test.fatal);
+        EXPECT_EQ(status.stop().location, locate(FatalSegment::RunCommandLine, "del *.txt"));
+    }
+}
+
+}  // namespace
+}  // namespace trevalo

@@ -1,2 +1,0 @@
-// The shell interface has no code of its own yet; the interpreters live next to it.
-#include "shell/shell.hpp"
