@@ -1,0 +1,202 @@
+// The signal handlers that restore the terminal, and the resize self-pipe. This file holds the only
+// global state of the program: what an async-signal-safe handler needs to give the terminal back.
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal_signals.hpp"
+
+namespace trevalo::terminal_signals {
+namespace {
+
+// Signals sent to end the program: the terminal is restored, then the process exits 128 + signal.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals of a crash: the terminal is restored, then the signal takes its previous course (the
+// default action with its core dump, or a sanitizer's report).
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGQUIT};
+
+// Written only while g_holding is 0, so a handler never sees them half changed.
+volatile sig_atomic_t g_holding = 0;
+int g_input_fd = -1;
+int g_output_fd = -1;
+termios g_original{};
+char g_restore[512];
+std::size_t g_restore_size = 0;
+
+int g_resize_pipe[2] = {-1, -1};
+bool g_installed = false;
+bool g_exit_fallback_registered = false;
+struct sigaction g_previous[NSIG];
+bool g_replaced[NSIG] = {};
+// A stack for the crash handler, so even a stack overflow gets the terminal back.
+alignas(16) char g_alternate_stack[64 * 1024];
+
+// Async-signal-safe: write() and tcsetattr() only.
+void restore_terminal() {
+    if (g_holding == 0) {
+        return;
+    }
+    g_holding = 0;
+    std::size_t written = 0;
+    while (written < g_restore_size) {
+        const ssize_t count = write(g_output_fd, g_restore + written, g_restore_size - written);
+        if (count > 0) {
+            written += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // the terminal is gone
+        }
+    }
+    tcsetattr(g_input_fd, TCSANOW, &g_original);
+}
+
+void on_ending_signal(int number) {
+    restore_terminal();
+    _exit(128 + number);
+}
+
+void on_crash_signal(int number, siginfo_t* info, void* /*context*/) {
+    const int saved_errno = errno;
+    restore_terminal();
+    sigaction(number, &g_previous[number], nullptr);
+    g_replaced[number] = false;
+    // A signal that was sent (kill, raise, abort) is raised again for the previous action, once
+    // this handler returns; a fault of an instruction happens again by itself.
+    if (info == nullptr || info->si_code <= 0 || number == SIGABRT || number == SIGQUIT) {
+        raise(number);
+    }
+    errno = saved_errno;
+}
+
+void on_resize(int /*number*/) {
+    const int saved_errno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = write(g_resize_pipe[1], &byte, 1);
+    errno = saved_errno;
+}
+
+void restore_at_exit() { restore_terminal(); }
+
+bool replace(int number, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = flags;
+    if (sigaction(number, &action, &g_previous[number]) != 0) {
+        return false;
+    }
+    g_replaced[number] = true;
+    return true;
+}
+
+void make_pipe_end(int descriptor) {
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+}
+
+}  // namespace
+
+int install() {
+    if (g_installed) {
+        return g_resize_pipe[0];
+    }
+    if (pipe(g_resize_pipe) == 0) {
+        make_pipe_end(g_resize_pipe[0]);
+        make_pipe_end(g_resize_pipe[1]);
+    } else {
+        g_resize_pipe[0] = g_resize_pipe[1] = -1;
+    }
+
+    for (const int number : ending_signals) {
+        struct sigaction found {};
+        if (sigaction(number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) {
+            continue;  // started with the signal ignored (nohup): it stays ignored
+        }
+        replace(number, on_ending_signal, 0);
+    }
+
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+        stack_t stack{};
+        stack.ss_sp = g_alternate_stack;
+        stack.ss_size = sizeof g_alternate_stack;
+        sigaltstack(&stack, nullptr);
+    }
+    for (const int number : crash_signals) {
+        struct sigaction action {};
+        action.sa_sigaction = on_crash_signal;
+        sigfillset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        if (sigaction(number, &action, &g_previous[number]) == 0) {
+            g_replaced[number] = true;
+        }
+    }
+
+    if (g_resize_pipe[1] >= 0) {
+        replace(SIGWINCH, on_resize, SA_RESTART);
+    }
+    if (!g_exit_fallback_registered) {
+        g_exit_fallback_registered = std::atexit(restore_at_exit) == 0;
+    }
+    g_installed = true;
+    return g_resize_pipe[0];
+}
+
+void uninstall() {
+    if (!g_installed) {
+        return;
+    }
+    release_terminal();
+    for (int number = 1; number < NSIG; ++number) {
+        if (g_replaced[number]) {
+            sigaction(number, &g_previous[number], nullptr);
+            g_replaced[number] = false;
+        }
+    }
+    for (int& descriptor : g_resize_pipe) {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            descriptor = -1;
+        }
+    }
+    g_installed = false;
+}
+
+void hold_terminal(int input_fd, int output_fd, const termios& original,
+                   std::string_view restore_sequence) {
+    g_holding = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_input_fd = input_fd;
+    g_output_fd = output_fd;
+    g_original = original;
+    g_restore_size = std::min(restore_sequence.size(), sizeof g_restore);
+    std::memcpy(g_restore, restore_sequence.data(), g_restore_size);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_holding = 1;
+}
+
+void release_terminal() {
+    g_holding = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+bool take_resize() {
+    if (g_resize_pipe[0] < 0) {
+        return false;
+    }
+    bool resized = false;
+    char buffer[64];
+    while (read(g_resize_pipe[0], buffer, sizeof buffer) > 0) {
+        resized = true;
+    }
+    return resized;
+}
+
+}  // namespace trevalo::terminal_signals

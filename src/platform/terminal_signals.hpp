@@ -1,0 +1,29 @@
+// The signal handlers that give the terminal back when the program is ended from outside or
+// crashes, and the resize signal turned into a descriptor that poll() can wait on.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace trevalo::terminal_signals {
+
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP, the crash signals and SIGWINCH, and registers
+// the exit fallback; the handlers do nothing to the terminal until hold_terminal(). Returns the
+// descriptor that becomes readable after each resize, or -1 when it cannot be made. A signal found
+// ignored (as under nohup) stays ignored.
+int install();
+// Restores the handlers found before install().
+void uninstall();
+
+// From now on a handler that ends the program first writes `restore_sequence` to `output_fd` and
+// sets `original` on `input_fd`. The sequence is copied; it must be short (a few hundred bytes).
+void hold_terminal(int input_fd, int output_fd, const termios& original,
+                   std::string_view restore_sequence);
+// The program gave the terminal back itself: the handlers leave it alone.
+void release_terminal();
+
+// Empties the resize descriptor; true when at least one resize came since the last call.
+bool take_resize();
+
+}  // namespace trevalo::terminal_signals
