@@ -1,0 +1,179 @@
+// Whole squadron flows on a copy of the demo campaign, run by the built-in interpreter and the real
+// launcher: what a run leaves in the data directory and in the game directory above it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/launcher.hpp"
+#include "flows/menus_flow_support.hpp"
+#include "shell/system_shell.hpp"
+#include "support/fake_process_runner.hpp"
+#include "support/temporary_tree.hpp"
+
+namespace trevalo::menus_testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char letter) {
+        return static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
+    });
+    return text;
+}
+
+// The plain files of a folder, in capitals (names are matched without regard to letter case, so
+// the case a copy or a rename leaves is not part of what a run promises), sorted.
+Names files_in(const fs::path& folder) {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            names.push_back(upper(entry.path().filename().string()));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The demo campaign as a user lays it out, in a temporary game directory.
+class MenusOnTheDemoCampaign : public ::testing::Test {
+protected:
+    MenusOnTheDemoCampaign() {
+        fs::copy(fs::path(TREVALO_SOURCE_DIR) / "demo" / "game", tree.root(),
+                 fs::copy_options::recursive);
+    }
+
+    // One run of the program from the chosen menu on: a fresh console and shell in the data
+    // directory, the answers typed as the user would, the real launcher at the end.
+    struct Run {
+        explicit Run(const fs::path& data_directory)
+            : shell(console, std::make_unique<testing::FakeProcessRunner>(), std::nullopt,
+                    data_directory),
+              logged(shell, console, timeline) {
+            fs::current_path(data_directory);
+        }
+        Status allied() { return run_allied_squadron_menu(console, logged, launch); }
+        Status axis() { return run_axis_squadron_menu(console, logged, launch); }
+
+        testing::Timeline timeline;
+        testing::TimelineFrontend frontend{timeline};
+        Console console{frontend};
+        testing::Typist typist{frontend.keyboard};
+        SystemShell shell;
+        testing::TimelineShell logged;
+        GameLauncher launch = [this](LaunchVariant variant) {
+            return launch_game(console, logged, variant);
+        };
+    };
+
+    fs::path data() const { return tree / "TREVALO"; }
+    // The data directory's state: its text files and mission slot files.
+    Names data_files() const {
+        Names names = files_in(data());
+        std::erase_if(names, [](const std::string& name) {
+            return !name.ends_with(".TXT") && !name.ends_with("QM");
+        });
+        return names;
+    }
+    Names game_files() const { return files_in(tree.root()); }
+    std::string game_file(std::string_view name) const { return tree.read(name); }
+    std::string variant(std::string_view folder) const {
+        return tree.read("SQUADATA/BIN/" + std::string(folder) + "/KOV.EXE");
+    }
+
+    testing::TemporaryTree tree;
+    testing::WorkingDirectoryGuard restore_working_directory;
+};
+
+TEST_F(MenusOnTheDemoCampaign, No19SetUpAndFlownInPhase2) {
+    Run run(data());
+    run.typist.answer("1").key().answer("2");
+    ASSERT_TRUE(run.allied().ok());
+
+    EXPECT_EQ(data_files(), (Names{"19.TXT", "19SQNM3.SQM", "19SQNM4.SQM", "ROSTER.TXT"}));
+    EXPECT_EQ(game_files(), (Names{"19SQN.DAT", "19SQN.MNU", "19SQN.PIC", "KOV.EXE", "NATION.DAT",
+                                   "PHASE.DAT", "SIDE.DAT", "TYPE.DAT"}));
+    EXPECT_NE(game_file("SIDE.DAT").find("Allied"), std::string::npos);
+    EXPECT_NE(game_file("NATION.DAT").find("Great Britain"), std::string::npos);
+    EXPECT_NE(game_file("TYPE.DAT").find("fighters"), std::string::npos);
+    EXPECT_NE(game_file("PHASE.DAT").find("phase 2"), std::string::npos);
+    EXPECT_EQ(game_file("KOV.EXE"), variant("SQDDAY"));
+}
+
+TEST_F(MenusOnTheDemoCampaign, No37OnBothPathsFliesByNight) {
+    {
+        Run first(data());
+        first.typist.answer("8").key().answer("1");
+        ASSERT_TRUE(first.allied().ok());
+        EXPECT_EQ(data_files(), (Names{"37.TXT", "37SQNM1.SQM", "37SQNM2.SQM", "ROSTER.TXT"}));
+        EXPECT_NE(game_file("TYPE.DAT").find("bombers"), std::string::npos);
+        EXPECT_EQ(game_file("KOV.EXE"), variant("SQDNITE"));
+    }
+    // The marker came with the squadron's files: the second run only restores the slot files.
+    fs::remove(tree / "37SQN.MNU");
+    Run second(data());
+    second.typist.answer("8").key().answer("3");
+    ASSERT_TRUE(second.allied().ok());
+    EXPECT_EQ(data_files(), (Names{"37.TXT", "37SQNM5.SQM", "37SQNM6.SQM", "ROSTER.TXT"}));
+    EXPECT_FALSE(fs::exists(tree / "37SQN.MNU"));
+    EXPECT_NE(game_file("PHASE.DAT").find("phase 3"), std::string::npos);
+    EXPECT_EQ(game_file("KOV.EXE"), variant("SQDNITE"));
+    EXPECT_EQ(second.timeline.screens_ending("Proceding to phase selection...").size(), 1U);
+}
+
+TEST_F(MenusOnTheDemoCampaign, No110AlreadySetUpStartsByNightWhenAsked) {
+    {
+        Run first(data());
+        first.typist.answer("7").key().answer("1");
+        ASSERT_TRUE(first.allied().ok());
+        EXPECT_EQ(game_file("KOV.EXE"), variant("SQDDAY"));  // a fresh set-up flies by day
+    }
+    Run second(data());
+    second.typist.answer("7").key().answer("3").answer("2").answer("2");
+    ASSERT_TRUE(second.allied().ok());
+    EXPECT_EQ(second.timeline.screens_ending("Proceding to phase selection...").size(), 1U);
+    EXPECT_EQ(data_files(), (Names{"110.TXT", "110SQNM3.SQM", "110SQNM4.SQM", "ROSTER.TXT"}));
+    EXPECT_NE(game_file("PHASE.DAT").find("phase 2"), std::string::npos);
+    EXPECT_EQ(game_file("KOV.EXE"), variant("SQDNITE"));
+}
+
+TEST_F(MenusOnTheDemoCampaign, JG52SetUpAndFlownInPhase3) {
+    Run run(data());
+    run.typist.answer("1").key().answer("3");
+    ASSERT_TRUE(run.axis().ok());
+    EXPECT_EQ(data_files(), (Names{"JG52.TXT", "JG52M5.SQM", "JG52M6.SQM", "ROSTER.TXT"}));
+    // No type set and no ".dat" file for the Axis units.
+    EXPECT_EQ(game_files(), (Names{"JG52.MNU", "JG52.PIC", "KOV.EXE", "NATION.DAT", "PHASE.DAT",
+                                   "SIDE.DAT"}));
+    EXPECT_NE(game_file("SIDE.DAT").find("Axis"), std::string::npos);
+    EXPECT_NE(game_file("NATION.DAT").find("Germany"), std::string::npos);
+    EXPECT_EQ(game_file("KOV.EXE"), variant("SQDDAY"));
+}
+
+TEST_F(MenusOnTheDemoCampaign, STG2AfterAnotherSquadronRunsItsFullSetUpWithItsNote) {
+    {
+        Run first(data());
+        first.typist.answer("1").key().answer("1");
+        ASSERT_TRUE(first.allied().ok());
+    }
+    Run second(data());
+    second.typist.answer("8").key().answer("2");
+    ASSERT_TRUE(second.axis().ok());
+    // No.19's marker and slot files went with STG2's base copy; the Allied type file stays in the
+    // game directory, which the Axis set-up does not clean.
+    EXPECT_EQ(data_files(), (Names{"ROSTER.TXT", "STG2.TXT", "STG2M3.SQM", "STG2M4.SQM"}));
+    EXPECT_TRUE(fs::exists(tree / "TYPE.DAT"));
+    EXPECT_NE(game_file("SIDE.DAT").find("Axis"), std::string::npos);
+    EXPECT_EQ(game_file("KOV.EXE"), variant("SQDDAY"));
+    const auto notices = second.timeline.screens_ending("Setting up mission files...");
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_EQ(notices[0][5], framed("For greater immersion the Dive Siren can be activated by selecting"));
+}
+
+}  // namespace
+}  // namespace trevalo::menus_testing
