@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ struct SeenColour {
     static SeenColour terminal_default() { return SeenColour{true, -1, 0, 0, 0}; }
 };
 std::string describe(const SeenColour& colour);
+// How test failures print a colour.
+inline void PrintTo(const SeenColour& colour, std::ostream* out) { *out << describe(colour); }
 
 struct SeenCell {
     std::string text;  // UTF-8; a blank cell is " "

@@ -1,0 +1,360 @@
+// End to end: the real trevalo in a pseudo-terminal, read through a terminal emulator as a user
+// sees it: the intro, the main menu's glyphs and colours, answers, breaks, signals, hang-ups,
+// resizing, and the terminal given back as it was found.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "e2e/pty_session.hpp"
+
+namespace trevalo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path program = TREVALO_PROGRAM;
+const fs::path demo_picture = TREVALO_DEMO_DIR "/game/TREVALO/INTRO.BMP";
+constexpr std::string_view arrow_up = "\x1b[A";
+constexpr std::string_view mode_prompt = " Choose KOV Trevalo mode >>  ";
+
+std::string repeated(std::string_view text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) {
+        result += text;
+    }
+    return result;
+}
+
+bool shows_main_menu_prompt(const VirtualTerminal& terminal) {
+    return terminal.row_text(21).starts_with(mode_prompt);
+}
+
+// A throwaway game directory with the data directory TREVALO in it, where the program runs. The
+// open daytime variant of the game is a stand-in that leaves a mark and ends at once.
+class TrevaloInTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "trevalo-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_game = pattern;
+        m_data = m_game / "TREVALO";
+        const fs::path variant = m_game / "SQUADATA" / "BIN" / "OPENDAY";
+        fs::create_directories(m_data);
+        fs::create_directories(variant);
+        std::ofstream(variant / "KOV.EXE") << "#!/bin/sh\necho ran > game-ran.txt\n";
+        fs::permissions(variant / "KOV.EXE", fs::perms::owner_all, fs::perm_options::add);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_game, ignored);
+    }
+
+    SessionOptions options(int rows = 25, int columns = 80) const {
+        SessionOptions result;
+        result.working_directory = m_data;
+        result.rows = rows;
+        result.columns = columns;
+        return result;
+    }
+
+    // Leaves the intro's waits (the picture, the quotations page) with a key that types nothing,
+    // pressed until the main menu asks; keys pressed before a wait begins do not end it.
+    static void reach_main_menu(PtySession& session) {
+        ASSERT_TRUE(session.started());
+        ASSERT_TRUE(session.press_until(arrow_up, shows_main_menu_prompt))
+            << session.terminal().screen_text();
+    }
+
+    // The terminal is as the program found it: settings, main screen, cursor, autowrap.
+    static void expect_terminal_given_back(const PtySession& session) {
+        const auto now = session.settings_now();
+        ASSERT_TRUE(now.has_value());
+        const termios& before = session.settings_at_start();
+        EXPECT_EQ(now->c_iflag, before.c_iflag);
+        EXPECT_EQ(now->c_oflag, before.c_oflag);
+        EXPECT_EQ(now->c_lflag, before.c_lflag);
+        EXPECT_EQ(now->c_cflag, before.c_cflag);
+        EXPECT_EQ(now->c_cc[VMIN], before.c_cc[VMIN]);
+        EXPECT_EQ(now->c_cc[VTIME], before.c_cc[VTIME]);
+        EXPECT_FALSE(session.terminal().alternate_screen());
+        EXPECT_TRUE(session.terminal().cursor_visible());
+        const std::string& output = session.output();
+        const std::size_t autowrap_off = output.rfind("\x1b[?7l");
+        ASSERT_NE(autowrap_off, std::string::npos) << "the program never took the terminal over";
+        const std::size_t autowrap_on = output.rfind("\x1b[?7h");
+        EXPECT_TRUE(autowrap_on != std::string::npos && autowrap_on > autowrap_off)
+            << "autowrap left off";
+    }
+
+    fs::path m_game;
+    fs::path m_data;
+};
+
+struct ColourCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> environment;
+    SeenColour black, blue, light_grey, bright_white;
+};
+
+void PrintTo(const ColourCase& test, std::ostream* out) { *out << test.name; }
+
+class MainMenuColours : public TrevaloInTerminal, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(MainMenuColours, MainMenuAsAUserSeesIt) {
+    const ColourCase& colours = GetParam();
+    SessionOptions settings = options(30, 100);
+    settings.environment = colours.environment;
+    PtySession session(program, settings);
+    reach_main_menu(session);
+    const VirtualTerminal& screen = session.terminal();
+
+    // The box: glyphs of code page 437 shown as their Unicode box-drawing characters.
+    EXPECT_EQ(screen.row_text(1).substr(0, 3 * 72 + 3), "   ╔" + repeated("═", 70) + "╗");
+    EXPECT_EQ(screen.row_text(20).substr(0, 3 * 72 + 3), "   ╚" + repeated("═", 70) + "╝");
+    for (int row = 2; row <= 19; ++row) {
+        EXPECT_EQ(screen.cell(row, 4).text, "║") << "row " << row;
+        EXPECT_EQ(screen.cell(row, 75).text, "║") << "row " << row;
+    }
+    EXPECT_NE(screen.row_text(4).find("1. Play Open KOV Daytime Mode"), std::string::npos);
+    EXPECT_NE(screen.row_text(16).find("4. Play Squadron Missions Axis side"), std::string::npos);
+
+    // Frame: black on light grey, its leading blanks included.
+    EXPECT_EQ(screen.cell(1, 4).foreground, colours.black);
+    EXPECT_EQ(screen.cell(1, 4).background, colours.light_grey);
+    EXPECT_EQ(screen.cell(1, 1).background, colours.light_grey);
+    EXPECT_EQ(screen.cell(6, 10).foreground, colours.black);  // a framed line's text
+    // " Main Menu ": bright white on blue, after "   ║" and 28 blanks.
+    EXPECT_EQ(screen.row_text(2).substr(3 * 1 + 3 + 28, 11), " Main Menu ");
+    for (int column = 33; column <= 43; ++column) {
+        EXPECT_EQ(screen.cell(2, column).background, colours.blue) << "column " << column;
+    }
+    EXPECT_EQ(screen.cell(2, 34).foreground, colours.bright_white);
+    EXPECT_EQ(screen.cell(2, 32).background, colours.light_grey);
+    // Menu items: bright white on light grey.
+    EXPECT_EQ(screen.cell(4, 21).text, "1");
+    EXPECT_EQ(screen.cell(4, 21).foreground, colours.bright_white);
+    EXPECT_EQ(screen.cell(4, 21).background, colours.light_grey);
+    // The prompt: light grey on blue, and the cursor right after it.
+    EXPECT_EQ(screen.cell(21, 2).text, "C");
+    EXPECT_EQ(screen.cell(21, 2).foreground, colours.light_grey);
+    EXPECT_EQ(screen.cell(21, 2).background, colours.blue);
+    EXPECT_TRUE(screen.cursor_visible());
+    EXPECT_EQ(screen.cursor_row(), 21);
+    EXPECT_EQ(screen.cursor_column(), static_cast<int>(mode_prompt.size()) + 1);
+    // The blue the quotations page cleared with shows right of the box and below it; row 25 is
+    // black; beyond the 80 x 25 cells the terminal keeps its own colours.
+    for (int row = 1; row <= 20; ++row) {
+        EXPECT_EQ(screen.cell(row, 76).background, colours.blue) << "row " << row;
+        EXPECT_EQ(screen.cell(row, 80).background, colours.blue) << "row " << row;
+    }
+    EXPECT_EQ(screen.cell(22, 1).background, colours.blue);
+    EXPECT_EQ(screen.cell(24, 80).background, colours.blue);
+    EXPECT_EQ(screen.cell(25, 1).background, colours.black);
+    EXPECT_EQ(screen.cell(25, 80).background, colours.black);
+    EXPECT_EQ(screen.cell(1, 81).background, SeenColour::terminal_default());
+    EXPECT_EQ(screen.cell(26, 1).background, SeenColour::terminal_default());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, MainMenuColours,
+    ::testing::Values(
+        // The 16 standard colours in ANSI order: VGA blue 1 is ANSI 4, VGA light grey 7 is 7.
+        ColourCase{"StandardColours", {}, SeenColour::indexed(0), SeenColour::indexed(4),
+                   SeenColour::indexed(7), SeenColour::indexed(15)},
+        ColourCase{"TrueColour", {{"COLORTERM", "truecolor"}}, SeenColour::rgb(0x000000),
+                   SeenColour::rgb(0x0000AA), SeenColour::rgb(0xAAAAAA), SeenColour::rgb(0xFFFFFF)}),
+    [](const ::testing::TestParamInfo<ColourCase>& test) { return std::string(test.param.name); });
+
+TEST_F(TrevaloInTerminal, WrongAnswerAsksAgainAndTypingDoesNotRepaint) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+
+    const std::size_t before_echo = session.output().size();
+    session.send("5");
+    ASSERT_TRUE(session.wait_until(
+        [](const VirtualTerminal& terminal) { return terminal.cell(21, 30).text == "5"; }));
+    // Only the typed character changed, so only it is sent (with perhaps a colour change).
+    EXPECT_LT(session.output().size() - before_echo, 40u)
+        << ::testing::PrintToString(session.output().substr(before_echo));
+
+    session.send("\r");
+    ASSERT_TRUE(session.wait_until([](const VirtualTerminal& terminal) {
+        return terminal.row_text(22).starts_with("Choose 1-4") &&
+               terminal.row_text(23).starts_with(mode_prompt);
+    })) << session.terminal().screen_text();
+    EXPECT_EQ(session.terminal().cell(22, 1).background, SeenColour::indexed(0));
+    EXPECT_EQ(session.terminal().cell(22, 1).foreground, SeenColour::indexed(7));
+    EXPECT_EQ(session.terminal().cursor_row(), 23);
+}
+
+TEST_F(TrevaloInTerminal, AnsweringOneStartsTheGameAndEndsWithStatusZero) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    session.send("1\r");
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.terminal().screen_text();
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(fs::exists(m_game / "game-ran.txt")) << "the game was not started";
+    expect_terminal_given_back(session);
+}
+
+TEST_F(TrevaloInTerminal, BreakAtThePromptEndsAfterAKeyWithStatusZero) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    session.send("\x03");
+    ASSERT_TRUE(session.wait_until([](const VirtualTerminal& terminal) {
+        return terminal.row_text(21).find("*Break*") != std::string::npos &&
+               terminal.row_text(22).starts_with("Hit any key to return to system");
+    })) << session.terminal().screen_text();
+    // The report ignores keys during its short pause, so the key is pressed until it ends it.
+    std::optional<ExitStatus> status;
+    for (int attempt = 0; attempt < 80 && !status; ++attempt) {
+        session.send(arrow_up);
+        status = session.wait_for_exit(std::chrono::milliseconds(250));
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    expect_terminal_given_back(session);
+}
+
+struct SignalCase {
+    const char* name;
+    int number;
+    int expected_exit_code;  // 0: a crash, ended by the signal (or a sanitizer's report)
+};
+
+void PrintTo(const SignalCase& test, std::ostream* out) { *out << test.name; }
+
+class EndedBySignal : public TrevaloInTerminal, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EndedBySignal, TerminalIsGivenBack) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    session.send_signal(GetParam().number);
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    if (GetParam().expected_exit_code != 0) {
+        EXPECT_TRUE(status->exited && status->code == GetParam().expected_exit_code)
+            << describe(*status);
+    } else {
+        EXPECT_FALSE(status->exited && status->code == 0) << describe(*status);
+    }
+    expect_terminal_given_back(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM, 128 + SIGTERM},
+                                           SignalCase{"Interrupt", SIGINT, 128 + SIGINT},
+                                           SignalCase{"HangUp", SIGHUP, 128 + SIGHUP},
+                                           SignalCase{"SegmentationFault", SIGSEGV, 0},
+                                           SignalCase{"Abort", SIGABRT, 0}),
+                         [](const ::testing::TestParamInfo<SignalCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
+TEST_F(TrevaloInTerminal, ClosingTheTerminalEndsTheProgram) {
+    for (const bool ignore_hangup : {false, true}) {
+        SCOPED_TRACE(ignore_hangup ? "SIGHUP ignored (nohup)" : "SIGHUP as usual");
+        SessionOptions settings = options();
+        settings.ignore_hangup = ignore_hangup;
+        PtySession session(program, settings);
+        reach_main_menu(session);
+        session.hang_up();
+        const auto status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value()) << "the program went on after its terminal closed";
+        EXPECT_FALSE(status->exited && status->code == 0) << describe(*status);
+        if (ignore_hangup) {
+            // No signal: the program finds its input gone, and ends with its one-line message.
+            EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
+        }
+    }
+}
+
+TEST_F(TrevaloInTerminal, ResizingRedrawsAtOnceAndATooSmallTerminalShowsANotice) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+
+    session.resize(20, 60);
+    ASSERT_TRUE(session.wait_for_text("Please enlarge the terminal")) << session.terminal().screen_text();
+    EXPECT_FALSE(session.terminal().cursor_visible());
+
+    session.resize(30, 100);
+    ASSERT_TRUE(session.wait_until(shows_main_menu_prompt)) << session.terminal().screen_text();
+    const VirtualTerminal& screen = session.terminal();
+    EXPECT_EQ(screen.screen_text().find("Please enlarge"), std::string::npos);
+    EXPECT_EQ(screen.cell(1, 4).text, "╔");
+    EXPECT_EQ(screen.cell(1, 76).background, SeenColour::indexed(4));
+    EXPECT_EQ(screen.cell(1, 81).background, SeenColour::terminal_default());
+    EXPECT_TRUE(screen.cursor_visible());
+    EXPECT_EQ(screen.cursor_row(), 21);
+
+    // Keys still work after the resizes.
+    session.send("7\r");
+    EXPECT_TRUE(session.wait_for_text("Choose 1-4"));
+}
+
+TEST_F(TrevaloInTerminal, IntroPictureShowsInHalfBlocksThenTheQuotationsPage) {
+    fs::copy_file(demo_picture, m_data / "INTRO.BMP");
+    PtySession session(program, options());
+    ASSERT_TRUE(session.started());
+    // libvterm answers the device attributes query without sixel and ignores the kitty query, so
+    // the picture comes in half blocks of 256 colours, 4:3 in the middle of the 80 x 25 cells.
+    const auto picture_shown = [](const VirtualTerminal& terminal) {
+        int coloured = 0;
+        for (int row = 1; row <= 25; ++row) {
+            for (int column = 7; column <= 73; ++column) {
+                const SeenColour background = terminal.cell(row, column).background;
+                coloured += background.index >= 16 ? 1 : 0;
+            }
+        }
+        return coloured > 25 * 67 * 9 / 10;
+    };
+    ASSERT_TRUE(session.wait_until(picture_shown)) << session.terminal().screen_text();
+    EXPECT_FALSE(session.terminal().cursor_visible());
+    EXPECT_EQ(session.terminal().cell(13, 1).background, SeenColour::terminal_default());
+    EXPECT_EQ(session.terminal().cell(13, 80).background, SeenColour::terminal_default());
+    EXPECT_NE(session.output().find("\xe2\x96\x80"), std::string::npos) << "no half blocks sent";
+
+    // A key ends the picture's wait: the quotations page, bright white and light red on blue.
+    ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
+        return terminal.cell(1, 1).background == SeenColour::indexed(4);
+    }));
+    reach_main_menu(session);
+    EXPECT_EQ(session.terminal().cell(1, 4).text, "╔");
+}
+
+TEST(TrevaloWithoutTerminal, SaysSoInOneLineAndEndsWithStatusTwo) {
+    int error_pipe[2];
+    ASSERT_EQ(pipe(error_pipe), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nothing = ::open("/dev/null", O_RDWR);
+        dup2(nothing, STDIN_FILENO);
+        dup2(nothing, STDOUT_FILENO);
+        dup2(error_pipe[1], STDERR_FILENO);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(error_pipe[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t size = read(error_pipe[0], buffer, sizeof buffer); size > 0;
+         size = read(error_pipe[0], buffer, sizeof buffer)) {
+        message.append(buffer, static_cast<std::size_t>(size));
+    }
+    close(error_pipe[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_NE(message.find("not a terminal"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << "more than one line: " << message;
+}
+
+}  // namespace
+}  // namespace trevalo::testing
