@@ -26,8 +26,11 @@ volatile sig_atomic_t g_holding = 0;
 int g_input_fd = -1;
 int g_output_fd = -1;
 termios g_original{};
+termios g_raw{};
 char g_restore[512];
 std::size_t g_restore_size = 0;
+char g_take_over[128];
+std::size_t g_take_over_size = 0;
 
 int g_resize_pipe[2] = {-1, -1};
 bool g_installed = false;
@@ -38,14 +41,10 @@ bool g_replaced[NSIG] = {};
 alignas(16) char g_alternate_stack[64 * 1024];
 
 // Async-signal-safe: write() and tcsetattr() only.
-void restore_terminal() {
-    if (g_holding == 0) {
-        return;
-    }
-    g_holding = 0;
+void write_all(const char* bytes, std::size_t size) {
     std::size_t written = 0;
-    while (written < g_restore_size) {
-        const ssize_t count = write(g_output_fd, g_restore + written, g_restore_size - written);
+    while (written < size) {
+        const ssize_t count = write(g_output_fd, bytes + written, size - written);
         if (count > 0) {
             written += static_cast<std::size_t>(count);
         } else if (count < 0 && errno == EINTR) {
@@ -54,7 +53,20 @@ void restore_terminal() {
             break;  // the terminal is gone
         }
     }
+}
+
+void restore_terminal() {
+    if (g_holding == 0) {
+        return;
+    }
+    g_holding = 0;
+    write_all(g_restore, g_restore_size);
     tcsetattr(g_input_fd, TCSANOW, &g_original);
+}
+
+void report_resize() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = write(g_resize_pipe[1], &byte, 1);
 }
 
 void on_ending_signal(int number) {
@@ -77,8 +89,23 @@ void on_crash_signal(int number, siginfo_t* info, void* /*context*/) {
 
 void on_resize(int /*number*/) {
     const int saved_errno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = write(g_resize_pipe[1], &byte, 1);
+    report_resize();
+    errno = saved_errno;
+}
+
+// Stopped from outside (Ctrl+Z arrives as a key, so only kill sends this): the shell gets its
+// terminal back while the program is stopped, and the program takes it again when continued.
+void on_stop(int /*number*/) {
+    const int saved_errno = errno;
+    const bool holding = g_holding != 0;
+    restore_terminal();
+    raise(SIGSTOP);
+    if (holding) {
+        tcsetattr(g_input_fd, TCSANOW, &g_raw);
+        write_all(g_take_over, g_take_over_size);
+        g_holding = 1;
+        report_resize();
+    }
     errno = saved_errno;
 }
 
@@ -141,6 +168,10 @@ int install() {
 
     if (g_resize_pipe[1] >= 0) {
         replace(SIGWINCH, on_resize, SA_RESTART);
+        struct sigaction found {};
+        if (sigaction(SIGTSTP, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) {
+            replace(SIGTSTP, on_stop, SA_RESTART);
+        }
     }
     if (!g_exit_fallback_registered) {
         g_exit_fallback_registered = std::atexit(restore_at_exit) == 0;
@@ -169,15 +200,18 @@ void uninstall() {
     g_installed = false;
 }
 
-void hold_terminal(int input_fd, int output_fd, const termios& original,
-                   std::string_view restore_sequence) {
+void hold_terminal(int input_fd, int output_fd, const termios& original, const termios& raw,
+                   std::string_view restore_sequence, std::string_view take_over_sequence) {
     g_holding = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     g_input_fd = input_fd;
     g_output_fd = output_fd;
     g_original = original;
+    g_raw = raw;
     g_restore_size = std::min(restore_sequence.size(), sizeof g_restore);
     std::memcpy(g_restore, restore_sequence.data(), g_restore_size);
+    g_take_over_size = std::min(take_over_sequence.size(), sizeof g_take_over);
+    std::memcpy(g_take_over, take_over_sequence.data(), g_take_over_size);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     g_holding = 1;
 }

@@ -104,6 +104,7 @@ struct TerminalFrontend::State {
     int input_fd = STDIN_FILENO;
     int output_fd = STDOUT_FILENO;
     termios original{};
+    termios raw{};  // the original settings with cfmakeraw(): no echo, no line editing, no signals
     bool holding = false;  // raw mode and the alternate screen are in force
     bool closed = false;
     bool input_closed = false;
@@ -119,10 +120,6 @@ struct TerminalFrontend::State {
     int queried_cell_height = 0;
 
     void take_over() {
-        termios raw = original;
-        cfmakeraw(&raw);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
         tcsetattr(input_fd, TCSADRAIN, &raw);
         arm_signal_handlers();
         write_all(output_fd, take_over_sequence);
@@ -136,7 +133,8 @@ struct TerminalFrontend::State {
     void arm_signal_handlers() {
         std::string restore = renderer.release_sequence();
         restore += give_back_sequence;
-        terminal_signals::hold_terminal(input_fd, output_fd, original, restore);
+        terminal_signals::hold_terminal(input_fd, output_fd, original, raw, restore,
+                                        take_over_sequence);
     }
 
     void give_back() {
@@ -169,6 +167,13 @@ struct TerminalFrontend::State {
         renderer.set_size(size);  // a new size repaints everything
     }
 
+    // After a resize (or a stop and continue): the terminal's content is unknown, paint it all.
+    void repaint() {
+        renderer.invalidate();
+        update_size();
+        draw();
+    }
+
     void draw() {
         if (!holding || !last_view) {
             return;
@@ -191,8 +196,7 @@ struct TerminalFrontend::State {
             return;
         }
         if (count == 2 && (descriptors[1].revents & POLLIN) != 0 && terminal_signals::take_resize()) {
-            update_size();
-            draw();
+            repaint();
         }
         if ((descriptors[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) {
             return;
@@ -279,6 +283,10 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
         error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
         return nullptr;
     }
+    state.raw = state.original;
+    cfmakeraw(&state.raw);
+    state.raw.c_cc[VMIN] = 1;
+    state.raw.c_cc[VTIME] = 0;
     const ColourDepth depth = environment_is("COLORTERM", {"truecolor", "24bit"})
                                   ? ColourDepth::TrueColour
                                   : ColourDepth::Standard;
@@ -333,9 +341,10 @@ void TerminalFrontend::present(const ConsoleView& view) {
     State& state = *m_state;
     state.last_view.emplace(view);
     if (terminal_signals::take_resize()) {
-        state.update_size();
+        state.repaint();
+    } else {
+        state.draw();
     }
-    state.draw();
 }
 
 Ticks TerminalFrontend::now() { return ticks_from_nanoseconds(monotonic_nanoseconds()); }

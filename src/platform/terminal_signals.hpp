@@ -8,22 +8,25 @@
 
 namespace trevalo::terminal_signals {
 
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP, the crash signals and SIGWINCH, and registers
-// the exit fallback; the handlers do nothing to the terminal until hold_terminal(). Returns the
-// descriptor that becomes readable after each resize, or -1 when it cannot be made. A signal found
-// ignored (as under nohup) stays ignored.
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP, the crash signals, SIGTSTP and SIGWINCH, and
+// registers the exit fallback; the handlers do nothing to the terminal until hold_terminal(). The
+// result is the descriptor that becomes readable after each resize, or -1 when it cannot be made.
+// A signal found ignored (as under nohup) stays ignored.
 int install();
 // Restores the handlers found before install().
 void uninstall();
 
 // From now on a handler that ends the program first writes `restore_sequence` to `output_fd` and
-// sets `original` on `input_fd`. The sequence is copied; it must be short (a few hundred bytes).
-void hold_terminal(int input_fd, int output_fd, const termios& original,
-                   std::string_view restore_sequence);
+// sets `original` on `input_fd`. A stop signal (SIGTSTP) does the same before the process stops,
+// and when it continues sets `raw` and writes `take_over_sequence` again, and reports a resize so
+// the screen is repainted. The sequences are copied; they must be short (a few hundred bytes).
+void hold_terminal(int input_fd, int output_fd, const termios& original, const termios& raw,
+                   std::string_view restore_sequence, std::string_view take_over_sequence);
 // The program gave the terminal back itself: the handlers leave it alone.
 void release_terminal();
 
-// Empties the resize descriptor; true when at least one resize came since the last call.
+// Empties the resize descriptor; true when at least one resize (or a continue after a stop) came
+// since the last call: the screen must be repainted.
 bool take_resize();
 
 }  // namespace trevalo::terminal_signals

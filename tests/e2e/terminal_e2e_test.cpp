@@ -258,6 +258,25 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                              return std::string(test.param.name);
                          });
 
+TEST_F(TrevaloInTerminal, StoppedFromOutsideGivesTheTerminalBackAndTakesItAgain) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    session.send_signal(SIGTSTP);
+    ASSERT_TRUE(session.wait_until(
+        [](const VirtualTerminal& terminal) { return !terminal.alternate_screen(); }));
+    const auto stopped = session.settings_now();
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_EQ(stopped->c_lflag, session.settings_at_start().c_lflag);
+
+    session.send_signal(SIGCONT);
+    ASSERT_TRUE(session.wait_until([](const VirtualTerminal& terminal) {
+        return terminal.alternate_screen() && shows_main_menu_prompt(terminal) &&
+               terminal.cell(1, 4).text == "╔";
+    })) << session.terminal().screen_text();
+    session.send("9\r");
+    EXPECT_TRUE(session.wait_for_text("Choose 1-4"));
+}
+
 TEST_F(TrevaloInTerminal, ClosingTheTerminalEndsTheProgram) {
     for (const bool ignore_hangup : {false, true}) {
         SCOPED_TRACE(ignore_hangup ? "SIGHUP ignored (nohup)" : "SIGHUP as usual");
