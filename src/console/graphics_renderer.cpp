@@ -1,4 +1,5 @@
-// Scaling the VGA framebuffer for terminals, and encoding it as half blocks, sixels or kitty images.
+// Scaling the VGA framebuffer for terminals, and encoding it as half blocks, sixels or kitty
+// images.
 #include "console/graphics_renderer.hpp"
 
 #include <algorithm>
@@ -27,7 +28,9 @@ constexpr int squared_distance(Rgb8 a, Rgb8 b) {
     return red * red + green * green + blue * blue;
 }
 
-void append_number(std::string& out, long value) { out += std::to_string(value); }
+void append_number(std::string& out, long value) {
+    out += std::to_string(value);
+}
 
 // The span of source pixels [first, last) that output pixel `index` of `count` covers.
 struct SourceSpan {
@@ -288,7 +291,8 @@ std::string encode_base64(std::span<const std::uint8_t> bytes) {
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const unsigned group = (unsigned{bytes[i]} << 16) | (unsigned{bytes[i + 1]} << 8) | bytes[i + 2];
+        const unsigned group =
+            (unsigned{bytes[i]} << 16) | (unsigned{bytes[i + 1]} << 8) | bytes[i + 2];
         out += alphabet[(group >> 18) & 63];
         out += alphabet[(group >> 12) & 63];
         out += alphabet[(group >> 6) & 63];

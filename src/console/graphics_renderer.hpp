@@ -44,8 +44,8 @@ struct CellBox {
     friend constexpr bool operator==(const CellBox&, const CellBox&) = default;
 };
 
-// The largest box of whole cells, centred in an area of cells, that shows a picture at the 4:3 shape
-// of a VGA display. Cells are cell_width x cell_height pixels (only their ratio matters).
+// The largest box of whole cells, centred in an area of cells, that shows a picture at the 4:3
+// shape of a VGA display. Cells are cell_width x cell_height pixels (only their ratio matters).
 CellBox fit_picture(int columns, int rows, int cell_width, int cell_height);
 
 // The largest width x height in pixels with the 4:3 shape that fits in an area of pixels.

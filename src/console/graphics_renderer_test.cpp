@@ -30,7 +30,8 @@ TEST(GraphicsColours, NearestOfThe256Colours) {
     // clang-format on
     for (const Case& test : cases) {
         EXPECT_EQ(nearest_xterm_colour(test.colour), test.index)
-            << int{test.colour.red} << "," << int{test.colour.green} << "," << int{test.colour.blue};
+            << int{test.colour.red} << "," << int{test.colour.green} << ","
+            << int{test.colour.blue};
     }
     EXPECT_EQ(xterm_colour(16), (Rgb8{0, 0, 0}));
     EXPECT_EQ(xterm_colour(196), (Rgb8{255, 0, 0}));
@@ -76,8 +77,8 @@ VgaScreen screen_of(DisplayMode mode, std::uint8_t (*paint)(int x, int y)) {
 
 TEST(GraphicsScaling, AveragingMixesTheCoveredPixels) {
     // A checkerboard of white (15) and black (0) becomes mid grey at half size.
-    const VgaScreen screen =
-        screen_of(DisplayMode::Vga12h, [](int x, int y) -> std::uint8_t { return (x + y) % 2 ? 15 : 0; });
+    const VgaScreen screen = screen_of(
+        DisplayMode::Vga12h, [](int x, int y) -> std::uint8_t { return (x + y) % 2 ? 15 : 0; });
     const std::vector<Rgb8> half = scale_averaged(screen, 320, 240);
     ASSERT_EQ(half.size(), 320u * 240u);
     EXPECT_EQ(half.front(), (Rgb8{128, 128, 128}));
@@ -99,8 +100,9 @@ TEST(GraphicsScaling, AveragingMixesTheCoveredPixels) {
 }
 
 TEST(GraphicsScaling, NearestKeepsColourIndexes) {
-    const VgaScreen stripes =
-        screen_of(DisplayMode::Vga12h, [](int x, int) -> std::uint8_t { return static_cast<std::uint8_t>(x / 160 % 16); });
+    const VgaScreen stripes = screen_of(DisplayMode::Vga12h, [](int x, int) -> std::uint8_t {
+        return static_cast<std::uint8_t>(x / 160 % 16);
+    });
     const std::vector<std::uint8_t> scaled = scale_nearest(stripes, 8, 2);
     EXPECT_EQ(scaled, (std::vector<std::uint8_t>{0, 0, 1, 1, 2, 2, 3, 3, 0, 0, 1, 1, 2, 2, 3, 3}));
 }
@@ -138,7 +140,8 @@ TEST(GraphicsSixel, EncodesBandsColoursAndRuns) {
 
 TEST(GraphicsKitty, Base64) {
     const auto encode = [](std::string_view text) {
-        return encode_base64(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        return encode_base64(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     };
     EXPECT_EQ(encode(""), "");
     EXPECT_EQ(encode("f"), "Zg==");
@@ -149,8 +152,9 @@ TEST(GraphicsKitty, Base64) {
 }
 
 TEST(GraphicsKitty, SendsThePictureInChunks) {
-    const VgaScreen screen =
-        screen_of(DisplayMode::Vga13h, [](int x, int y) -> std::uint8_t { return static_cast<std::uint8_t>((x + y) % 256); });
+    const VgaScreen screen = screen_of(DisplayMode::Vga13h, [](int x, int y) -> std::uint8_t {
+        return static_cast<std::uint8_t>((x + y) % 256);
+    });
     const std::string commands = encode_kitty(screen, 31, 10, 5);
     const std::string first = "\x1b_Ga=T,f=24,q=2,C=1,s=320,v=200,i=31,c=10,r=5,m=1;";
     ASSERT_EQ(commands.compare(0, first.size(), first), 0);

@@ -124,7 +124,8 @@ void KeyDecoder::feed_byte(unsigned char byte) {
                 ground(byte);
             } else if (byte >= 0x80) {
                 m_state = State::Ground;
-                m_alt = true;  // Alt with a character beyond ASCII: read it whole, report no character
+                m_alt =
+                    true;  // Alt with a character beyond ASCII: read it whole, report no character
                 start_utf8(byte);
             } else {
                 push_key(other_key);  // Alt with a key: no character, as on the PC
@@ -187,7 +188,8 @@ void KeyDecoder::feed_byte(unsigned char byte) {
             if (byte == escape_byte) {
                 m_state = State::StringEscape;
             } else if (byte == 0x07 && m_sequence[1] == ']') {
-                m_sequence += static_cast<char>(byte);  // an operating system command may end with BEL
+                m_sequence +=
+                    static_cast<char>(byte);  // an operating system command may end with BEL
                 m_reports.push_back(std::move(m_sequence));
                 m_sequence.clear();
                 m_state = State::Ground;

@@ -17,7 +17,7 @@ namespace trevalo {
 // keys, Alt combinations) become KeyKind::Other; the terminal's answers to queries (device
 // attributes, window reports, graphics replies) are no key presses and go to the reports instead.
 class KeyDecoder {
-public:
+  public:
     void feed(std::string_view bytes);
     // True while a lone ESC or an unfinished sequence waits for its next byte. When none comes
     // within a short time, call finish_pending().
@@ -30,7 +30,7 @@ public:
     std::optional<std::string> next_report();
     bool has_key() const { return !m_keys.empty(); }
 
-private:
+  private:
     enum class State : std::uint8_t {
         Ground,
         Escape,           // after ESC
@@ -54,8 +54,9 @@ private:
     std::string m_sequence;  // the bytes of the escape sequence being read
     char32_t m_code = 0;     // the UTF-8 character being read
     int m_continuations_left = 0;
-    char32_t m_lowest_code = 0;  // the smallest code its length may carry (shorter forms are invalid)
-    bool m_alt = false;          // the character came after ESC: an Alt combination
+    char32_t m_lowest_code =
+        0;               // the smallest code its length may carry (shorter forms are invalid)
+    bool m_alt = false;  // the character came after ESC: an Alt combination
     bool m_after_carriage_return = false;
     std::deque<KeyEvent> m_keys;
     std::deque<std::string> m_reports;

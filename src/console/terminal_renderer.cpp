@@ -19,10 +19,22 @@ constexpr int assumed_cell_height = 16;
 constexpr int longest_rewritten_gap = 8;
 
 constexpr std::array<Rgb8, 16> vga_text_palette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 void append_number(std::string& out, int value) {
@@ -128,7 +140,9 @@ void append_words(std::vector<std::string>& lines, std::string_view text, std::s
 
 }  // namespace
 
-Rgb8 vga_text_rgb(std::uint8_t vga) { return vga_text_palette[vga & 15u]; }
+Rgb8 vga_text_rgb(std::uint8_t vga) {
+    return vga_text_palette[vga & 15u];
+}
 
 TerminalColour text_colour(std::uint8_t vga, ColourDepth depth) {
     if (depth == ColourDepth::TrueColour) {
@@ -246,9 +260,9 @@ void TerminalRenderer::want_text(const ConsoleView& view) {
         for (int column = 0; column < screen_columns; ++column) {
             const Cell& cell = view.text.at(row + 1, column + 1);
             const char32_t character = cp437_glyphs[cell.glyph];
-            m_wanted[cell_index(row, column)] =
-                TerminalCell{character == 0 ? U' ' : character, text_colour(cell.foreground, m_depth),
-                             text_colour(cell.background & 7u, m_depth)};
+            m_wanted[cell_index(row, column)] = TerminalCell{
+                character == 0 ? U' ' : character, text_colour(cell.foreground, m_depth),
+                text_colour(cell.background & 7u, m_depth)};
         }
     }
 }
@@ -274,13 +288,14 @@ void TerminalRenderer::want_half_blocks(const ConsoleView& view) {
         return;  // the picture has not changed since it was last sampled
     }
     std::fill(m_wanted.begin(), m_wanted.end(), TerminalCell{});
-    const CellBox box = fit_picture(m_size.columns, m_size.rows,
-                                    m_size.cell_width_pixels, m_size.cell_height_pixels);
+    const CellBox box = fit_picture(m_size.columns, m_size.rows, m_size.cell_width_pixels,
+                                    m_size.cell_height_pixels);
     const std::vector<HalfBlock> frame = half_block_frame(view.vga, box.columns, box.rows);
     if (!frame.empty()) {
         for (int row = 0; row < box.rows; ++row) {
             for (int column = 0; column < box.columns; ++column) {
-                const HalfBlock& block = frame[static_cast<std::size_t>(row * box.columns + column)];
+                const HalfBlock& block =
+                    frame[static_cast<std::size_t>(row * box.columns + column)];
                 const TerminalColour top = picture_colour(block.top, m_depth);
                 const TerminalColour bottom = picture_colour(block.bottom, m_depth);
                 m_wanted[cell_index(box.row + row, box.column + column)] =

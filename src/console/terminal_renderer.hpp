@@ -55,7 +55,8 @@ struct TerminalCell {
     friend constexpr bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
-// The ANSI colour number that shows a VGA text colour: VGA orders blue-green-red, ANSI red-green-blue.
+// The ANSI colour number that shows a VGA text colour: VGA orders blue-green-red, ANSI
+// red-green-blue.
 constexpr std::uint8_t ansi_colour(std::uint8_t vga) {
     constexpr std::uint8_t order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     return static_cast<std::uint8_t>((vga & 8u) | order[vga & 7u]);
@@ -70,7 +71,7 @@ Rgb8 vga_text_rgb(std::uint8_t vga);
 inline constexpr std::uint32_t kitty_image_id = 31;
 
 class TerminalRenderer {
-public:
+  public:
     explicit TerminalRenderer(ColourDepth depth = ColourDepth::Standard,
                               PictureProtocol pictures = PictureProtocol::HalfBlocks);
 
@@ -95,7 +96,7 @@ public:
     // The notice a terminal too small for the text screen shows, one line per entry.
     static std::vector<std::string> too_small_notice(TerminalSize size);
 
-private:
+  private:
     struct Position {
         int row = 0;  // counted from 0
         int column = 0;

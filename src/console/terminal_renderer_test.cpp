@@ -37,9 +37,9 @@ void expect_shows_console(const VirtualTerminal& terminal, const Console& consol
             const Cell& cell = console.text_screen().at(row, column);
             const testing::SeenCell seen = terminal.cell(row, column);
             const std::string glyph = cp437_to_utf8(std::string(1, static_cast<char>(cell.glyph)));
-            const bool same = seen.text == glyph &&
-                              seen.background == expected_colour(cell.background, depth) &&
-                              (glyph == " " || seen.foreground == expected_colour(cell.foreground, depth));
+            const bool same =
+                seen.text == glyph && seen.background == expected_colour(cell.background, depth) &&
+                (glyph == " " || seen.foreground == expected_colour(cell.foreground, depth));
             if (!same) {
                 ++wrong;
                 ADD_FAILURE() << "cell " << row << "," << column << ": shows '" << seen.text << "' "
@@ -56,7 +56,7 @@ void expect_shows_console(const VirtualTerminal& terminal, const Console& consol
 
 // A console, a renderer and the terminal emulator its output goes to.
 class RendererTest {
-public:
+  public:
     RendererTest(ColourDepth depth, int rows, int columns,
                  PictureProtocol pictures = PictureProtocol::HalfBlocks)
         : renderer(depth, pictures), terminal(rows, columns) {
@@ -125,8 +125,9 @@ TEST(TerminalRenderer, TerminalShowsTheConsoleAfterEveryChange) {
         int rows;
         int columns;
     };
-    for (const Setup setup : {Setup{ColourDepth::Standard, 25, 80}, Setup{ColourDepth::TrueColour, 25, 80},
-                              Setup{ColourDepth::Standard, 30, 100}}) {
+    for (const Setup setup :
+         {Setup{ColourDepth::Standard, 25, 80}, Setup{ColourDepth::TrueColour, 25, 80},
+          Setup{ColourDepth::Standard, 30, 100}}) {
         SCOPED_TRACE(testing::describe(expected_colour(1, setup.depth)) + " blue, " +
                      std::to_string(setup.columns) + " columns");
         RendererTest test(setup.depth, setup.rows, setup.columns);
@@ -241,8 +242,9 @@ TEST(TerminalRenderer, PictureInHalfBlocksFitsTheTerminal) {
         SeenColour red;
         SeenColour blue;
     };
-    for (const Case& test_case : {Case{ColourDepth::TrueColour, SeenColour::rgb(0xAA0000), SeenColour::rgb(0x0000AA)},
-                                  Case{ColourDepth::Standard, SeenColour::indexed(124), SeenColour::indexed(19)}}) {
+    for (const Case& test_case :
+         {Case{ColourDepth::TrueColour, SeenColour::rgb(0xAA0000), SeenColour::rgb(0x0000AA)},
+          Case{ColourDepth::Standard, SeenColour::indexed(124), SeenColour::indexed(19)}}) {
         RendererTest test(test_case.depth, 30, 100);
         draw_two_halves(test.console);
         test.render();
@@ -280,7 +282,8 @@ TEST(TerminalRenderer, PictureWithKittyGraphics) {
     RendererTest test(ColourDepth::TrueColour, 30, 100, PictureProtocol::Kitty);
     draw_two_halves(test.console);
     const std::string picture = test.render();
-    EXPECT_NE(picture.find("\x1b_Ga=T,f=24,q=2,C=1,s=640,v=480,i=31,c=80,r=30,"), std::string::npos);
+    EXPECT_NE(picture.find("\x1b_Ga=T,f=24,q=2,C=1,s=640,v=480,i=31,c=80,r=30,"),
+              std::string::npos);
     EXPECT_FALSE(test.terminal.cursor_visible());
     EXPECT_EQ(test.render(), "");
 
@@ -327,7 +330,8 @@ TEST(TerminalRenderer, InvalidateRepaintsEverything) {
 }
 
 TEST(TerminalRenderer, ColourNumbersMapFromVgaToAnsiOrder) {
-    constexpr std::array<std::uint8_t, 16> ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    constexpr std::array<std::uint8_t, 16> ansi = {0, 4,  2,  6,  1, 5,  3,  7,
+                                                   8, 12, 10, 14, 9, 13, 11, 15};
     for (std::uint8_t vga = 0; vga < 16; ++vga) {
         EXPECT_EQ(ansi_colour(vga), ansi[vga]) << int{vga};
     }

@@ -109,7 +109,9 @@ void on_stop(int /*number*/) {
     errno = saved_errno;
 }
 
-void restore_at_exit() { restore_terminal(); }
+void restore_at_exit() {
+    restore_terminal();
+}
 
 bool replace(int number, void (*handler)(int), int flags) {
     struct sigaction action {};

@@ -195,7 +195,8 @@ struct TerminalFrontend::State {
             }
             return;
         }
-        if (count == 2 && (descriptors[1].revents & POLLIN) != 0 && terminal_signals::take_resize()) {
+        if (count == 2 && (descriptors[1].revents & POLLIN) != 0 &&
+            terminal_signals::take_resize()) {
             repaint();
         }
         if ((descriptors[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) {
@@ -259,7 +260,8 @@ struct TerminalFrontend::State {
         if (kitty) {
             return PictureProtocol::Kitty;
         }
-        if (attributes && std::find(attributes->begin(), attributes->end(), 4) != attributes->end()) {
+        if (attributes &&
+            std::find(attributes->begin(), attributes->end(), 4) != attributes->end()) {
             return PictureProtocol::Sixel;
         }
         return PictureProtocol::HalfBlocks;
@@ -313,7 +315,9 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
     return frontend;
 }
 
-TerminalFrontend::~TerminalFrontend() { close(); }
+TerminalFrontend::~TerminalFrontend() {
+    close();
+}
 
 void TerminalFrontend::close() {
     State& state = *m_state;
@@ -326,7 +330,9 @@ void TerminalFrontend::close() {
     state.closed = true;
 }
 
-void TerminalFrontend::suspend() { m_state->give_back(); }
+void TerminalFrontend::suspend() {
+    m_state->give_back();
+}
 
 void TerminalFrontend::resume() {
     State& state = *m_state;
@@ -347,7 +353,9 @@ void TerminalFrontend::present(const ConsoleView& view) {
     }
 }
 
-Ticks TerminalFrontend::now() { return ticks_from_nanoseconds(monotonic_nanoseconds()); }
+Ticks TerminalFrontend::now() {
+    return ticks_from_nanoseconds(monotonic_nanoseconds());
+}
 
 InputEvent TerminalFrontend::wait_for_key(std::optional<Ticks> deadline) {
     State& state = *m_state;

@@ -23,7 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int milliseconds_left(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
 }
 
@@ -188,7 +189,8 @@ bool PtySession::press_until(std::string_view keys,
             return false;
         }
         send(keys);
-        wait_until(condition, std::chrono::milliseconds(std::min(250, milliseconds_left(deadline))));
+        wait_until(condition,
+                   std::chrono::milliseconds(std::min(250, milliseconds_left(deadline))));
     }
     return true;
 }
@@ -235,7 +237,9 @@ void PtySession::resize(int rows, int columns) {
     ioctl(m_master, TIOCSWINSZ, &size);  // the kernel sends the program SIGWINCH
 }
 
-void PtySession::send_signal(int number) { kill(m_pid, number); }
+void PtySession::send_signal(int number) {
+    kill(m_pid, number);
+}
 
 void PtySession::hang_up() {
     if (m_master >= 0) {

@@ -38,7 +38,7 @@ bool shows_main_menu_prompt(const VirtualTerminal& terminal) {
 // A throwaway game directory with the data directory TREVALO in it, where the program runs. The
 // open daytime variant of the game is a stand-in that leaves a mark and ends at once.
 class TrevaloInTerminal : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "trevalo-e2e-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -102,9 +102,12 @@ struct ColourCase {
     SeenColour black, blue, light_grey, bright_white;
 };
 
-void PrintTo(const ColourCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const ColourCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
-class MainMenuColours : public TrevaloInTerminal, public ::testing::WithParamInterface<ColourCase> {};
+class MainMenuColours : public TrevaloInTerminal,
+                        public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(MainMenuColours, MainMenuAsAUserSeesIt) {
     const ColourCase& colours = GetParam();
@@ -165,10 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, MainMenuColours,
     ::testing::Values(
         // The 16 standard colours in ANSI order: VGA blue 1 is ANSI 4, VGA light grey 7 is 7.
-        ColourCase{"StandardColours", {}, SeenColour::indexed(0), SeenColour::indexed(4),
-                   SeenColour::indexed(7), SeenColour::indexed(15)},
-        ColourCase{"TrueColour", {{"COLORTERM", "truecolor"}}, SeenColour::rgb(0x000000),
-                   SeenColour::rgb(0x0000AA), SeenColour::rgb(0xAAAAAA), SeenColour::rgb(0xFFFFFF)}),
+        ColourCase{"StandardColours",
+                   {},
+                   SeenColour::indexed(0),
+                   SeenColour::indexed(4),
+                   SeenColour::indexed(7),
+                   SeenColour::indexed(15)},
+        ColourCase{"TrueColour",
+                   {{"COLORTERM", "truecolor"}},
+                   SeenColour::rgb(0x000000),
+                   SeenColour::rgb(0x0000AA),
+                   SeenColour::rgb(0xAAAAAA),
+                   SeenColour::rgb(0xFFFFFF)}),
     [](const ::testing::TestParamInfo<ColourCase>& test) { return std::string(test.param.name); });
 
 TEST_F(TrevaloInTerminal, WrongAnswerAsksAgainAndTypingDoesNotRepaint) {
@@ -229,7 +240,9 @@ struct SignalCase {
     int expected_exit_code;  // 0: a crash, ended by the signal (or a sanitizer's report)
 };
 
-void PrintTo(const SignalCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const SignalCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class EndedBySignal : public TrevaloInTerminal, public ::testing::WithParamInterface<SignalCase> {};
 
@@ -300,7 +313,8 @@ TEST_F(TrevaloInTerminal, ResizingRedrawsAtOnceAndATooSmallTerminalShowsANotice)
     reach_main_menu(session);
 
     session.resize(20, 60);
-    ASSERT_TRUE(session.wait_for_text("Please enlarge the terminal")) << session.terminal().screen_text();
+    ASSERT_TRUE(session.wait_for_text("Please enlarge the terminal"))
+        << session.terminal().screen_text();
     EXPECT_FALSE(session.terminal().cursor_visible());
 
     session.resize(30, 100);

@@ -67,7 +67,9 @@ VirtualTerminal::VirtualTerminal(int rows, int columns) : m_rows(rows), m_column
     vterm_screen_reset(m_screen, 1);
 }
 
-VirtualTerminal::~VirtualTerminal() { vterm_free(m_terminal); }
+VirtualTerminal::~VirtualTerminal() {
+    vterm_free(m_terminal);
+}
 
 int VirtualTerminal::on_property(int property, void* value, void* user) {
     auto& self = *static_cast<VirtualTerminal*>(user);

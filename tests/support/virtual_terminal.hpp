@@ -30,7 +30,9 @@ struct SeenColour {
 };
 std::string describe(const SeenColour& colour);
 // How test failures print a colour.
-inline void PrintTo(const SeenColour& colour, std::ostream* out) { *out << describe(colour); }
+inline void PrintTo(const SeenColour& colour, std::ostream* out) {
+    *out << describe(colour);
+}
 
 struct SeenCell {
     std::string text;  // UTF-8; a blank cell is " "
@@ -39,7 +41,7 @@ struct SeenCell {
 };
 
 class VirtualTerminal {
-public:
+  public:
     VirtualTerminal(int rows, int columns);
     ~VirtualTerminal();
     VirtualTerminal(const VirtualTerminal&) = delete;
@@ -62,7 +64,7 @@ public:
     bool cursor_visible() const { return m_cursor_visible; }
     bool alternate_screen() const { return m_alternate_screen; }
 
-private:
+  private:
     static int on_property(int property, void* value, void* user);
 
     VTerm* m_terminal = nullptr;
