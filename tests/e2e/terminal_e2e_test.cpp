@@ -31,8 +31,12 @@ std::string repeated(std::string_view text, int count) {
     return result;
 }
 
+// The main menu waits for its first answer: the prompt is shown and, as the last thing of the
+// frame, the cursor after it.
 bool shows_main_menu_prompt(const VirtualTerminal& terminal) {
-    return terminal.row_text(21).starts_with(mode_prompt);
+    return terminal.row_text(21).starts_with(mode_prompt) && terminal.cursor_visible() &&
+           terminal.cursor_row() == 21 &&
+           terminal.cursor_column() == static_cast<int>(mode_prompt.size()) + 1;
 }
 
 // A throwaway game directory with the data directory TREVALO in it, where the program runs. The
