@@ -1,0 +1,167 @@
+// End to end: squadron missions played as a user would, in a pseudo-terminal on a fresh copy of
+// the demo campaign: the menus, the set-up screens, the phase page, the stand-in game showing the
+// variant and the active missions, and the terminal given back at the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e/pty_session.hpp"
+
+namespace trevalo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path program = TREVALO_PROGRAM;
+constexpr std::string_view arrow_up = "\x1b[A";  // ends waits and types nothing
+
+// A copy of the demo campaign's game directory, removed at the end; the program runs in TREVALO.
+class SquadronMissionsInTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        do {
+            m_game = fs::temp_directory_path() / ("trevalo-menus-e2e-" + std::to_string(random()));
+        } while (!fs::create_directory(m_game));
+        fs::copy(fs::path(TREVALO_DEMO_DIR) / "game", m_game, fs::copy_options::recursive);
+        // The stand-in games are programs; a checkout may have dropped their modes.
+        for (const auto& entry : fs::recursive_directory_iterator(m_game)) {
+            if (entry.path().filename() == "KOV.EXE") {
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+            }
+        }
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_game, ignored);
+    }
+
+    SessionOptions options() const {
+        SessionOptions result;
+        result.working_directory = m_game / "TREVALO";
+        return result;
+    }
+
+    // The active missions of the data directory, in capitals, sorted.
+    std::vector<std::string> active_missions() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_game / "TREVALO")) {
+            std::string name = entry.path().filename().string();
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char letter) { return static_cast<char>(std::toupper(letter)); });
+            if (name.ends_with(".SQM")) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static bool shows(const VirtualTerminal& terminal, std::string_view text) {
+        return terminal.screen_text().find(text) != std::string::npos;
+    }
+
+    // Presses a key that types nothing until the intro's two waits are over.
+    static void reach_main_menu(PtySession& session) {
+        ASSERT_TRUE(session.started());
+        ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
+            return shows(terminal, " Choose KOV Trevalo mode >>");
+        })) << session.terminal().screen_text();
+    }
+
+    // Answers a prompt once it shows.
+    static void answer(PtySession& session, std::string_view prompt, std::string_view typed) {
+        ASSERT_TRUE(session.wait_for_text(prompt)) << session.terminal().screen_text();
+        session.send(std::string(typed) + "\r");
+    }
+
+    // Reads the history page and leaves it with a key that types nothing.
+    static void read_history_page(PtySession& session, std::string_view squad) {
+        ASSERT_TRUE(session.wait_for_text(" Press any key to continue... "))
+            << session.terminal().screen_text();
+        EXPECT_TRUE(shows(session.terminal(), squad)) << session.terminal().screen_text();
+        ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
+            return !shows(terminal, " Press any key to continue... ");
+        }));
+    }
+
+    // The stand-in game shows its variant; a key ends it, and with it the program.
+    static void play_and_leave(PtySession& session, std::string_view variant) {
+        ASSERT_TRUE(session.wait_for_text("Press any key to end the game."))
+            << session.terminal().screen_text();
+        EXPECT_TRUE(shows(session.terminal(), variant)) << session.terminal().screen_text();
+        session.send("x");
+        const auto status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+        const auto now = session.settings_now();
+        ASSERT_TRUE(now.has_value());
+        EXPECT_EQ(now->c_lflag, session.settings_at_start().c_lflag);
+        EXPECT_EQ(now->c_iflag, session.settings_at_start().c_iflag);
+        EXPECT_EQ(now->c_oflag, session.settings_at_start().c_oflag);
+        EXPECT_FALSE(session.terminal().alternate_screen());
+        EXPECT_TRUE(session.terminal().cursor_visible());
+    }
+
+    fs::path m_game;
+};
+
+TEST_F(SquadronMissionsInTerminal, No19SquadronByDayInTheSecondPhase) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    answer(session, " Choose KOV Trevalo mode >>", "3");
+    answer(session, " Choose Squadron >>", "1");
+    read_history_page(session, "No.19 Squadron 11 Group RAF Fighter Command");
+    // The announce screen and the two notices of a full set-up pass on their own.
+    answer(session, " Choose Phase >>", "2");
+    play_and_leave(session, "daytime squadron missions (SQDDAY)");
+    EXPECT_EQ(active_missions(), (std::vector<std::string>{"19SQNM3.SQM", "19SQNM4.SQM"}));
+    EXPECT_TRUE(fs::exists(m_game / "19SQN.MNU"));
+}
+
+TEST_F(SquadronMissionsInTerminal, No110SquadronAlreadySetUpStartsByNightWhenAsked) {
+    {
+        // A first run sets the squadron up and, without asking, flies its first mission by day.
+        PtySession first(program, options());
+        reach_main_menu(first);
+        answer(first, " Choose KOV Trevalo mode >>", "3");
+        answer(first, " Choose Squadron >>", "7");
+        read_history_page(first, "No.110 Squadron 2 Group RAF Bomber Command");
+        answer(first, " Choose Phase >>", "1");
+        play_and_leave(first, "daytime squadron missions (SQDDAY)");
+    }
+    PtySession session(program, options());
+    reach_main_menu(session);
+    answer(session, " Choose KOV Trevalo mode >>", "3");
+    answer(session, " Choose Squadron >>", "7");
+    read_history_page(session, "No.110 Squadron 2 Group RAF Bomber Command");
+    ASSERT_TRUE(session.wait_for_text("2. Start KOV in Nightime Squadron Mission Mode"))
+        << session.terminal().screen_text();
+    answer(session, "Choose Day or Night>>", "2");
+    ASSERT_TRUE(session.wait_for_text("Mission files already set up for Nightime mission."))
+        << session.terminal().screen_text();
+    answer(session, " Choose Phase >>", "3");
+    play_and_leave(session, "night-time squadron missions (SQDNITE)");
+    EXPECT_EQ(active_missions(), (std::vector<std::string>{"110SQNM5.SQM", "110SQNM6.SQM"}));
+}
+
+TEST_F(SquadronMissionsInTerminal, NightFighterGruppeJG2ByNight) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    answer(session, " Choose KOV Trevalo mode >>", "4");
+    answer(session, " Choose Gruppe >>", "6");
+    read_history_page(session, "IV(N)./JG2 Jagdfleigerfuhrer DB Luftflotte 3 Luftwaffe");
+    answer(session, " Choose Phase >>", "2");
+    play_and_leave(session, "night-time squadron missions (SQDNITE)");
+    EXPECT_EQ(active_missions(), (std::vector<std::string>{"JG2M3.SQM", "JG2M4.SQM"}));
+    EXPECT_TRUE(fs::exists(m_game / "JG2.MNU"));
+    EXPECT_FALSE(fs::exists(m_game / "TYPE.DAT"));  // the Axis units bring no aircraft type files
+}
+
+}  // namespace
+}  // namespace trevalo::testing
