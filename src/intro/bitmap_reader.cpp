@@ -45,7 +45,11 @@ std::unique_ptr<FilePictureBytes> FilePictureBytes::open(const std::filesystem::
     if (error) {
         return nullptr;
     }
-    std::ifstream stream(path, std::ios::binary | std::ios::in);
+    // Unbuffered: the viewer asks for whole blocks or just the visible part of a row, and a stream
+    // buffer would only turn each of those into a larger read.
+    std::ifstream stream;
+    stream.rdbuf()->pubsetbuf(nullptr, 0);
+    stream.open(path, std::ios::binary | std::ios::in);
     if (!stream.is_open()) {
         return nullptr;
     }

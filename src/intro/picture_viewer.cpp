@@ -11,6 +11,8 @@ namespace {
 
 // Rows are read in blocks of about this size, so a picture costs a handful of reads.
 constexpr std::uint64_t read_block_bytes = 64 * 1024;
+// Hidden bytes at the end of a row that are still read along rather than skipped with a new read.
+constexpr std::uint64_t longest_skipped_read_bytes = 8 * 1024;
 constexpr int widest_screen_pixels = 640;
 
 // floor((blue + green + red) / 3) for every possible sum: the grey ramp index of a 24-bit pixel.
@@ -121,8 +123,10 @@ void draw_pixels(VgaScreen& screen, PictureBytes& bytes, const BitmapHeader& hea
     }
     std::uint64_t row_offset = data_offset + skipped_rows * stride;
 
-    // Narrow rows are read many at a time; a row wider than a block is read only as far as shown.
-    const bool whole_rows = stride <= read_block_bytes;
+    // Rows that are mostly shown are read many at a time. Rows with a long hidden part are read
+    // only as far as they are shown, one read per row, as that costs less than reading past it.
+    const bool whole_rows =
+        stride <= read_block_bytes && stride - visible_row_bytes <= longest_skipped_read_bytes;
     const int rows_per_block = whole_rows ? static_cast<int>(read_block_bytes / stride) : 1;
     const std::size_t block_bytes =
         whole_rows ? static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows_per_block)

@@ -379,9 +379,10 @@ TEST_F(PictureViewerTest, ShowingAgainInTheSameModeStartsFromABlankScreenAndDefa
 TEST_F(PictureViewerTest, MatchesThePlainViewerOnPicturesOfManyShapes) {
     std::mt19937 random(1940);
     const int depths[] = {1, 4, 8, 24};
-    const std::pair<int, int> sizes[] = {{1, 1},     {3, 2},   {5, 3},     {7, 9},
-                                         {31, 4},    {33, 5},  {319, 7},   {321, 3},
-                                         {330, 210}, {639, 2}, {641, 481}, {700, 3}};
+    // Up to 700 wide, rows are read in blocks; far wider ones one visible part at a time.
+    const std::pair<int, int> sizes[] = {{1, 1},     {3, 2},   {5, 3},    {7, 9},     {31, 4},
+                                         {33, 5},    {319, 7}, {321, 3},  {330, 210}, {639, 2},
+                                         {641, 481}, {700, 3}, {3100, 5}, {70000, 2}};
     for (const int bits : depths) {
         for (const auto& [width, height] : sizes) {
             for (const bool truncated : {false, true}) {
