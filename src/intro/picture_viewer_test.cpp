@@ -377,7 +377,7 @@ TEST_F(PictureViewerTest, ShowingAgainInTheSameModeStartsFromABlankScreenAndDefa
 
 // Pictures of many shapes against the plain reference viewer: every pixel, the palette, the mode.
 TEST_F(PictureViewerTest, MatchesThePlainViewerOnPicturesOfManyShapes) {
-    std::mt19937 random(1940);
+    std::mt19937 random(12345);
     const int depths[] = {1, 4, 8, 24};
     // Up to 700 wide, rows are read in blocks; far wider ones one visible part at a time.
     const std::pair<int, int> sizes[] = {{1, 1},     {3, 2},   {5, 3},    {7, 9},     {31, 4},
