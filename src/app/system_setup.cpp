@@ -1,5 +1,5 @@
 // Wires the shell services to this machine: COMSPEC's interpreter or the built-in one, and the
-// platform's way of starting programs.
+// platform's ways of starting programs and copying files.
 #include "app/system_setup.hpp"
 
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_copy.hpp"
 #include "platform/process.hpp"
 #include "shell/system_shell.hpp"
 
@@ -20,8 +21,11 @@ std::unique_ptr<Shell> make_system_shell(Console& console) {
     }
     std::error_code error;
     std::filesystem::path working_directory = std::filesystem::current_path(error);
-    return std::make_unique<SystemShell>(console, std::make_unique<SystemProcessRunner>(),
-                                         std::move(comspec), std::move(working_directory));
+    return std::make_unique<SystemShell>(
+        console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
+                            .copier = std::make_unique<SystemFileCopier>(),
+                            .comspec = std::move(comspec),
+                            .working_directory = std::move(working_directory)});
 }
 
 }  // namespace trevalo

@@ -39,7 +39,7 @@ std::string_view copy_failure_message(const std::error_code& error) {
         return disk_full;
     }
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
-        error == std::errc::read_only_file_system) {
+        error == std::errc::read_only_file_system || error == std::errc::is_a_directory) {
         return access_denied;
     }
     return creation_error;
@@ -145,6 +145,10 @@ void BuiltinInterpreter::copy(const CommandLine& command, const fs::path& workin
 
     const bool list_names = has_wildcards(pattern) || sources.size() > 1;
     FolderIndex destination_names(destination_folder);
+    // A file can only meet itself when both folders are one. (A copy never writes into the
+    // target's own file but replaces it, so even a file reached another way would survive.)
+    std::error_code same_folder_error;
+    const bool same_folder = fs::equivalent(*source_folder, destination_folder, same_folder_error);
     int copied = 0;
     for (const fs::path& source : sources) {
         const std::string source_name = source.filename().string();
@@ -159,16 +163,9 @@ void BuiltinInterpreter::copy(const CommandLine& command, const fs::path& workin
         const std::string wanted_name = new_name.empty() ? source_name : new_name;
         const std::optional<std::string> existing = destination_names.find(wanted_name);
         const fs::path target = destination_folder / (existing ? *existing : wanted_name);
-        if (existing) {
-            std::error_code error;
-            if (fs::equivalent(source, target, error)) {
-                m_console.print_line(copied_onto_itself);
-                continue;
-            }
-            if (is_folder(target)) {
-                m_console.print_line(access_denied);
-                continue;
-            }
+        if (existing && same_folder && *existing == source_name) {
+            m_console.print_line(copied_onto_itself);
+            continue;
         }
         if (const std::error_code error = m_copier.copy(source, target)) {
             m_console.print_line(copy_failure_message(error));

@@ -14,8 +14,8 @@ namespace trevalo {
 
 class BuiltinInterpreter {
 public:
-    BuiltinInterpreter(Console& console, ProcessRunner& runner)
-        : m_console(console), m_runner(runner) {}
+    BuiltinInterpreter(Console& console, ProcessRunner& runner, FileCopier& copier)
+        : m_console(console), m_runner(runner), m_copier(copier) {}
 
     // Carries out one line in the folder. Like any command interpreter it reports problems with the
     // command (nothing matched, a program that is not there) as a message on the console, at its
@@ -30,7 +30,7 @@ private:
 
     Console& m_console;
     ProcessRunner& m_runner;
-    FileCopier m_copier;
+    FileCopier& m_copier;
 };
 
 }  // namespace trevalo

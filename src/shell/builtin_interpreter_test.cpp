@@ -34,7 +34,8 @@ protected:
     HeadlessFrontend keyboard;
     Console console{keyboard};
     testing::FakeProcessRunner runner;
-    BuiltinInterpreter interpreter{console, runner};
+    PortableFileCopier copier;
+    BuiltinInterpreter interpreter{console, runner, copier};
 };
 
 TEST_F(BuiltinInterpreterTest, CopiesAFolderIntoTheGameDirectoryFindingItWithoutRegardToCase) {

@@ -1,4 +1,4 @@
-// The atomic file copy: temporary file, times and permissions, rename.
+// The portable atomic file copy: temporary file, times and permissions, rename.
 #include "shell/file_copier.hpp"
 
 #include <cstdio>
@@ -12,16 +12,16 @@ constexpr int temporary_name_attempts = 16;
 
 }  // namespace
 
-FileCopier::FileCopier() : m_random(std::random_device{}()) {}
+PortableFileCopier::PortableFileCopier() : m_random(std::random_device{}()) {}
 
-std::string FileCopier::temporary_name() {
+std::string temporary_name(std::mt19937& random) {
     char name[32];
     std::snprintf(name, sizeof name, "%.8s%08X.TMP", temporary_name_prefix.data(),
-                  static_cast<unsigned>(m_random()));
+                  static_cast<unsigned>(random()));
     return name;
 }
 
-std::error_code FileCopier::copy(const fs::path& source, const fs::path& target) {
+std::error_code PortableFileCopier::copy(const fs::path& source, const fs::path& target) {
     std::error_code error;
     const fs::file_time_type modified = fs::last_write_time(source, error);
     if (error) {
@@ -30,7 +30,7 @@ std::error_code FileCopier::copy(const fs::path& source, const fs::path& target)
     const fs::path folder = target.parent_path();
     fs::path temporary;
     for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
-        temporary = folder / temporary_name();
+        temporary = folder / temporary_name(m_random);
         error.clear();
         // Without overwrite the temporary file is created exclusively, so a name that is taken is
         // never touched; the library copies the permission bits along with the bytes.

@@ -26,13 +26,13 @@ bool can_open(const fs::path& file) {
 
 }  // namespace
 
-SystemShell::SystemShell(Console& console, std::unique_ptr<ProcessRunner> runner,
-                         std::optional<std::string> comspec, fs::path working_directory)
+SystemShell::SystemShell(Console& console, ShellSetup setup)
     : m_console(console),
-      m_runner(std::move(runner)),
-      m_comspec(std::move(comspec)),
-      m_working_directory(std::move(working_directory)),
-      m_interpreter(console, *m_runner) {}
+      m_runner(std::move(setup.processes)),
+      m_copier(setup.copier ? std::move(setup.copier) : std::make_unique<PortableFileCopier>()),
+      m_comspec(std::move(setup.comspec)),
+      m_working_directory(std::move(setup.working_directory)),
+      m_interpreter(console, *m_runner, *m_copier) {}
 
 Status SystemShell::run(std::string_view command_line) {
     if (command_line.size() > longest_command_line) {

@@ -8,6 +8,7 @@
 
 #include "console/console.hpp"
 #include "shell/builtin_interpreter.hpp"
+#include "shell/file_copier.hpp"
 #include "shell/process_runner.hpp"
 #include "shell/shell.hpp"
 
@@ -15,13 +16,26 @@ namespace trevalo {
 
 inline constexpr std::size_t longest_command_line = 124;
 
+// What a shell is made of: the system's ways to start programs and to copy files, and where
+// command lines go.
+struct ShellSetup {
+    std::unique_ptr<ProcessRunner> processes;
+    std::unique_ptr<FileCopier> copier;  // the portable copier when none is given
+    std::optional<std::string> comspec;  // the interpreter to run lines with; none: the built-in one
+    // Where relative names start; change_directory moves it, and the process's own with it.
+    std::filesystem::path working_directory;
+};
+
 class SystemShell final : public Shell {
 public:
-    // Runs lines through `comspec` when it is given, otherwise through the built-in interpreter.
-    // The working directory is where relative names start; change_directory moves it, and the
-    // process's own working directory with it.
-    SystemShell(Console& console, std::unique_ptr<ProcessRunner> runner,
-                std::optional<std::string> comspec, std::filesystem::path working_directory);
+    SystemShell(Console& console, ShellSetup setup);
+    // A shell that copies with the portable copier.
+    SystemShell(Console& console, std::unique_ptr<ProcessRunner> processes,
+                std::optional<std::string> comspec, std::filesystem::path working_directory)
+        : SystemShell(console, ShellSetup{.processes = std::move(processes),
+                                          .copier = nullptr,
+                                          .comspec = std::move(comspec),
+                                          .working_directory = std::move(working_directory)}) {}
 
     Status run(std::string_view command_line) override;
     Status change_directory(std::string_view path) override;
@@ -33,6 +47,7 @@ public:
 private:
     Console& m_console;
     std::unique_ptr<ProcessRunner> m_runner;
+    std::unique_ptr<FileCopier> m_copier;
     std::optional<std::string> m_comspec;
     std::filesystem::path m_working_directory;
     BuiltinInterpreter m_interpreter;

@@ -10,6 +10,7 @@
 #include "app/main_flow.hpp"
 #include "console/fatal_location.hpp"
 #include "console/headless_frontend.hpp"
+#include "platform/file_copy.hpp"
 #include "platform/process.hpp"
 #include "shell/system_shell.hpp"
 #include "support/temporary_tree.hpp"
@@ -47,8 +48,10 @@ protected:
         fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     }
     SystemShell make_shell(const fs::path& working_directory) {
-        return SystemShell(console, std::make_unique<SystemProcessRunner>(), std::nullopt,
-                           working_directory);
+        return SystemShell(console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
+                                               .copier = std::make_unique<SystemFileCopier>(),
+                                               .comspec = std::nullopt,
+                                               .working_directory = working_directory});
     }
 
     testing::TemporaryTree tree;
