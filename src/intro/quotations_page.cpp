@@ -43,7 +43,7 @@ constexpr std::array<QuotationRow, 23> rows = {{
     {Attribution, 27, 25, "Oberst Wilhelm Kastenbach"},
     {Spacer,      80,  0, ""},
     {Quotation,    7, 65, "`They came down out of the sun, and still the little boats came.'"},
-    {Attribution, 28, 24, "Lieutenant Andre Vasseur"},
+    {Attribution, 28, 24, "Lieutenant Yves Carmelet"},
     {Spacer,      80,  0, ""},
     {Quotation,    2, 75, "`We marched into Trevalo with our rifles and we waded out with our boots in"},
     {Quotation,   34, 14, "hand, soaked.'"},
