@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -299,13 +300,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY [SCALE]\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path output = argv[1];
+    const std::filesystem::path output = std::filesystem::absolute(argv[1]);
     const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
     if (scale < 1 || scale > 4) {
         std::fprintf(stderr, "the scale is 1 to 4\n");
         return 2;
     }
     std::filesystem::create_directories(output);
+    // The flows look for the intro picture in the working directory: an empty one of their own
+    // makes every screenshot the same wherever the tool is started.
+    const std::filesystem::path started_in = std::filesystem::current_path();
+    std::filesystem::path empty_directory;
+    for (std::random_device random;;) {
+        empty_directory = std::filesystem::temp_directory_path() /
+                          ("trevalo-screenshots-" + std::to_string(random()));
+        if (std::filesystem::create_directory(empty_directory)) {
+            break;
+        }
+    }
+    std::filesystem::current_path(empty_directory);
 
     const auto leave_intro = [](HeadlessFrontend& keyboard) {
         keyboard.press(other_key);  // the picture
@@ -341,5 +354,8 @@ int main(int argc, char** argv) {
         }
         std::printf("%s: %s\n", file.string().c_str(), std::string(shot.what).c_str());
     }
+    std::filesystem::current_path(started_in);
+    std::error_code ignored;
+    std::filesystem::remove_all(empty_directory, ignored);
     return status;
 }
