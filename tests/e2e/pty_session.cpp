@@ -229,6 +229,23 @@ std::optional<ExitStatus> PtySession::wait_for_exit(std::chrono::milliseconds li
     }
 }
 
+bool PtySession::wait_for_stop(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (m_pid > 0 && !m_exit) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG | WUNTRACED) == m_pid && WIFSTOPPED(status)) {
+            pump(0);
+            return true;
+        }
+        const int left = milliseconds_left(deadline);
+        if (left == 0) {
+            return false;
+        }
+        pump(std::min(left, 20));
+    }
+    return false;
+}
+
 void PtySession::resize(int rows, int columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);

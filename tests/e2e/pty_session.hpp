@@ -64,6 +64,9 @@ class PtySession {
     // Reads the program's output until it ends; nullopt at the deadline.
     std::optional<ExitStatus> wait_for_exit(std::chrono::milliseconds limit = patience);
 
+    // Reads the program's output until it is stopped (by SIGTSTP); false at the deadline.
+    bool wait_for_stop(std::chrono::milliseconds limit = patience);
+
     void resize(int rows, int columns);
     void send_signal(int number);
     // Closes the terminal's master side, as closing a terminal window does.

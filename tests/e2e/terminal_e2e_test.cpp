@@ -71,6 +71,9 @@ class TrevaloInTerminal : public ::testing::Test {
     // pressed until the main menu asks; keys pressed before a wait begins do not end it.
     static void reach_main_menu(PtySession& session) {
         ASSERT_TRUE(session.started());
+        // Keys typed before the program takes the terminal over are echoed by the terminal.
+        ASSERT_TRUE(session.wait_until(
+            [](const VirtualTerminal& terminal) { return terminal.alternate_screen(); }));
         ASSERT_TRUE(session.press_until(arrow_up, shows_main_menu_prompt))
             << session.terminal().screen_text();
     }
@@ -279,8 +282,9 @@ TEST_F(TrevaloInTerminal, StoppedFromOutsideGivesTheTerminalBackAndTakesItAgain)
     PtySession session(program, options());
     reach_main_menu(session);
     session.send_signal(SIGTSTP);
-    ASSERT_TRUE(session.wait_until(
-        [](const VirtualTerminal& terminal) { return !terminal.alternate_screen(); }));
+    ASSERT_TRUE(session.wait_for_stop());
+    EXPECT_FALSE(session.terminal().alternate_screen());
+    EXPECT_TRUE(session.terminal().cursor_visible());
     const auto stopped = session.settings_now();
     ASSERT_TRUE(stopped.has_value());
     EXPECT_EQ(stopped->c_lflag, session.settings_at_start().c_lflag);
