@@ -1,0 +1,212 @@
+// Benchmarks of the terminal front end: the bytes the renderer sends for the main menu and for the
+// echo of one typed character, and the CPU time a real 10-second wait takes in a pseudo-terminal.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/main_flow.hpp"
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "console/headless_frontend.hpp"
+#include "console/terminal_renderer.hpp"
+#include "platform/terminal_frontend.hpp"
+
+namespace trevalo {
+namespace {
+
+// The shell is never reached: the run stops at the main menu's prompt.
+class NoShell final : public Shell {
+  public:
+    Status run(std::string_view) override { return {}; }
+    Status change_directory(std::string_view) override { return {}; }
+    Result<bool> probe(std::string_view) override { return false; }
+    bool file_exists(std::string_view) override { return false; }
+};
+
+// The real main menu: the program's flow, its intro waits ended by keys that type nothing, runs
+// until the main menu's prompt waits for an answer that never comes.
+struct MainMenuScreen {
+    HeadlessFrontend frontend;
+    Console console{frontend};
+
+    MainMenuScreen() {
+        frontend.press(other_key);  // the intro picture's wait
+        frontend.press(other_key);  // the quotations page's wait
+        NoShell shell;
+        (void)run_main_flow(console, shell);
+    }
+};
+
+// The screen the main menu is drawn over: the text window cleared in the quotations page's colours.
+struct ClearedScreen {
+    HeadlessFrontend frontend;
+    Console console{frontend};
+
+    ClearedScreen() {
+        console.set_colours(quotation_colours);
+        console.clear_screen();
+    }
+};
+
+// The UTF-8 size of the text the screen shows: each row up to its last non-blank character, and a
+// line end between rows.
+std::size_t shown_text_bytes(const TextScreen& screen) {
+    std::string text;
+    for (int row = 1; row <= screen_rows; ++row) {
+        std::string line = screen.row_text(row);
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line;
+        text += '\n';
+    }
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text.size();
+}
+
+void report_page(benchmark::State& state, ColourDepth depth) {
+    const MainMenuScreen menu;
+    const ClearedScreen cleared;
+    const auto text_bytes = static_cast<double>(shown_text_bytes(menu.console.text_screen()));
+
+    std::string out;
+    std::size_t over_cleared = 0;
+    std::size_t full_repaint = 0;
+    std::size_t echo = 0;
+    for (auto _ : state) {
+        TerminalRenderer renderer(depth);
+        out.clear();
+        renderer.render(cleared.console.view(), out);
+        out.clear();
+        renderer.render(menu.console.view(), out);
+        over_cleared = out.size();
+        benchmark::DoNotOptimize(out.data());
+
+        renderer.invalidate();
+        out.clear();
+        renderer.render(menu.console.view(), out);
+        full_repaint = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    {
+        MainMenuScreen typed;
+        TerminalRenderer renderer(depth);
+        out.clear();
+        renderer.render(typed.console.view(), out);
+        typed.console.print("4");
+        out.clear();
+        renderer.render(typed.console.view(), out);
+        echo = out.size();
+    }
+    state.counters["shown_text_bytes"] = text_bytes;
+    state.counters["menu_over_cleared_bytes"] = static_cast<double>(over_cleared);
+    state.counters["menu_over_cleared_ratio"] = static_cast<double>(over_cleared) / text_bytes;
+    state.counters["menu_full_repaint_bytes"] = static_cast<double>(full_repaint);
+    state.counters["menu_full_repaint_ratio"] = static_cast<double>(full_repaint) / text_bytes;
+    state.counters["echo_bytes"] = static_cast<double>(echo);
+}
+
+void BM_MainMenuStandardColours(benchmark::State& state) {
+    report_page(state, ColourDepth::Standard);
+}
+void BM_MainMenuTrueColour(benchmark::State& state) {
+    report_page(state, ColourDepth::TrueColour);
+}
+BENCHMARK(BM_MainMenuStandardColours);
+BENCHMARK(BM_MainMenuTrueColour);
+
+// The demo-sized picture case: a 640 x 480 screen of 16 colours in half blocks on 200 x 60 cells.
+void BM_HalfBlockPicture(benchmark::State& state) {
+    HeadlessFrontend frontend;
+    Console console(frontend);
+    console.select_mode(DisplayMode::Vga12h);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            console.vga_screen().plot(x, y, static_cast<std::uint8_t>((x / 40 + y / 30) % 16));
+        }
+    }
+    std::string out;
+    for (auto _ : state) {
+        TerminalRenderer renderer(ColourDepth::TrueColour);
+        renderer.set_size(TerminalSize{200, 60, 0, 0});
+        out.clear();
+        renderer.render(console.view(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["frame_bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_HalfBlockPicture)->Unit(benchmark::kMillisecond);
+
+double cpu_seconds(const rusage& usage) {
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A real Console::wait of 10 seconds on the terminal front end, in a child process whose terminal
+// is a pseudo-terminal that nobody types on; the child measures its own CPU time around the wait.
+void BM_TenSecondWaitCpu(benchmark::State& state) {
+    for (auto _ : state) {
+        int result_pipe[2];
+        if (pipe(result_pipe) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        int master = -1;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+        if (pid == 0) {
+            close(result_pipe[0]);
+            std::string error;
+            auto terminal = TerminalFrontend::open(error);
+            double measured[2] = {-1, -1};
+            if (terminal) {
+                Console console(*terminal);
+                rusage before{};
+                rusage after{};
+                getrusage(RUSAGE_SELF, &before);
+                const auto start = std::chrono::steady_clock::now();
+                (void)console.wait(10);
+                const std::chrono::duration<double> waited =
+                    std::chrono::steady_clock::now() - start;
+                getrusage(RUSAGE_SELF, &after);
+                measured[0] = cpu_seconds(after) - cpu_seconds(before);
+                measured[1] = waited.count();
+                terminal->close();
+            }
+            [[maybe_unused]] const ssize_t written =
+                write(result_pipe[1], measured, sizeof measured);
+            _exit(0);
+        }
+        close(result_pipe[1]);
+        // Read what the child draws, so its writes never block; never answer it.
+        char buffer[4096];
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            pollfd ready{master, POLLIN, 0};
+            if (poll(&ready, 1, 100) > 0) {
+                [[maybe_unused]] const ssize_t ignored = read(master, buffer, sizeof buffer);
+            }
+        }
+        double measured[2] = {-1, -1};
+        [[maybe_unused]] const ssize_t got = read(result_pipe[0], measured, sizeof measured);
+        close(result_pipe[0]);
+        close(master);
+        state.counters["wait_cpu_ms"] = measured[0] * 1000.0;
+        state.counters["wait_wall_s"] = measured[1];
+    }
+}
+BENCHMARK(BM_TenSecondWaitCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace trevalo
+
+BENCHMARK_MAIN();
