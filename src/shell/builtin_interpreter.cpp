@@ -51,6 +51,12 @@ std::string copied_count_line(int count) {
     return line;
 }
 
+// A name a file can have inside its folder: no path, no drive, not a folder entry.
+bool usable_file_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
+}
+
 bool is_folder(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(path, error);
@@ -133,7 +139,8 @@ void BuiltinInterpreter::copy(const CommandLine& command, const fs::path& workin
                 m_console.print_line(copied_count_line(0));
                 return;
             }
-            if (sources.size() != 1 || destination.name.empty() || has_wildcards(destination.name)) {
+            if (sources.size() != 1 || !usable_file_name(destination.name) ||
+                has_wildcards(destination.name)) {
                 m_console.print_line(invalid_destination);
                 m_console.print_line(copied_count_line(0));
                 return;
@@ -231,7 +238,7 @@ void BuiltinInterpreter::rename(const CommandLine& command, const fs::path& work
     for (const fs::path& file : files) {
         const std::string old_name = file.filename().string();
         const std::string new_name = renamed_name(new_pattern, old_name);
-        if (new_name.empty()) {
+        if (!usable_file_name(new_name)) {
             all_done = false;
             continue;
         }

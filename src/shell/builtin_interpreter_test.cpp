@@ -198,11 +198,18 @@ TEST_F(BuiltinInterpreterTest, PrintsInTheCurrentColoursAtTheCursor) {
 
 TEST_F(BuiltinInterpreterTest, StaysInsideWhatTheLineNames) {
     tree.write("outside.txt", "x");
+    tree.write("TREVALO/a.txt", "a");
+    tree.make_folder("TREVALO/sub");
     run("del \\*.txt");
     run("del C:*.txt");
     run("del /*.txt");
     run("ren ..\\outside.txt ..\\moved.txt");
+    run("ren a.txt ..");
+    run("copy a.txt sub/b.txt");  // "/" is no separator, and no part of a name either
+    run("copy a.txt C:b.txt");
     EXPECT_EQ(tree.names(), (Names{"TREVALO", "outside.txt"}));
+    EXPECT_EQ(tree.names("TREVALO"), (Names{"a.txt", "sub"}));
+    EXPECT_TRUE(tree.names("TREVALO/sub").empty());
 }
 
 }  // namespace
