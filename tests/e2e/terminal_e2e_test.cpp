@@ -51,7 +51,9 @@ class TrevaloInTerminal : public ::testing::Test {
         const fs::path variant = m_game / "SQUADATA" / "BIN" / "OPENDAY";
         fs::create_directories(m_data);
         fs::create_directories(variant);
-        std::ofstream(variant / "KOV.EXE") << "#!/bin/sh\necho ran > game-ran.txt\n";
+        // The stand-in notes the terminal settings it was given: the program's own raw mode must
+        // not reach it.
+        std::ofstream(variant / "KOV.EXE") << "#!/bin/sh\nstty -a > game-ran.txt 2>&1\n";
         fs::permissions(variant / "KOV.EXE", fs::perms::owner_all, fs::perm_options::add);
     }
     void TearDown() override {
@@ -218,7 +220,18 @@ TEST_F(TrevaloInTerminal, AnsweringOneStartsTheGameAndEndsWithStatusZero) {
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session.terminal().screen_text();
     EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
-    EXPECT_TRUE(fs::exists(m_game / "game-ran.txt")) << "the game was not started";
+    std::ifstream game_log(m_game / "game-ran.txt");
+    ASSERT_TRUE(game_log.good()) << "the game was not started";
+    const std::string settings((std::istreambuf_iterator<char>(game_log)),
+                               std::istreambuf_iterator<char>());
+    // stty -a lists each flag as a word, with '-' before it when the flag is off.
+    const auto flag_on = [&](const std::string& flag) {
+        return (settings + " ").find(flag + " ") != std::string::npos &&
+               settings.find("-" + flag + " ") == std::string::npos;
+    };
+    for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"}) {
+        EXPECT_TRUE(flag_on(flag)) << flag << " off for the game:\n" << settings;
+    }
     expect_terminal_given_back(session);
 }
 
