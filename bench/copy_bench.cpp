@@ -1,17 +1,22 @@
 // Copying a campaign-sized tree with the built-in interpreter's copy lines, against `cp -p` on
 // the same files in the same run; reports the ratio of their times (the goal is at most 1.1).
+//
+// Two cases: into an empty game directory, and over the same files already there. The second
+// costs the interpreter more than cp by nature: cp -p overwrites each file in place, which is what
+// the interpreter must not do (a copy that stops would leave half a file), so every replaced file
+// is a new file renamed over the old one, and the file system frees the old one in that step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
-#include <chrono>
-#include <vector>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/headless_frontend.hpp"
 #include "platform/file_copy.hpp"
