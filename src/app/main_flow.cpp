@@ -66,7 +66,7 @@ Status run_main_flow(Console& console, Shell& shell) {
             return choice.stop();
         }
         console.set_colours(plain_colours);
-        // Compared for exact equality, highest first, as the menu always has.
+        // Compared for exact equality, highest first: 4.0 and +4 choose 4, 1.5 chooses nothing.
         if (choice.value() == 4.0F) {
             return run_axis_squadron_menu(console, shell, launch);
         }

@@ -40,7 +40,7 @@ struct Scanned {
 };
 
 // "&H" or "&O" and digits. Up to 16 bits read as a signed 16-bit integer, up to 32 bits as a signed
-// 32-bit integer, as the old integer types hold them; more is an overflow.
+// 32-bit integer, as 16- and 32-bit integer constants are read; more is an overflow.
 Scanned scan_radix(std::string_view line, std::size_t position) {
     Scanned scanned;
     const char marker = position + 1 < line.size() ? line[position + 1] : '\0';
