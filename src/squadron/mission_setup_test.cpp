@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "support/flow_timeline.hpp"
 #include "support/recording_shell.hpp"
-#include "support/setup_watch.hpp"
+#include "support/setup_parameters.hpp"
 
 namespace trevalo {
 namespace {
 
-using testing::PauseLoggingFrontend;
+using testing::gc8ii_setup;
+using testing::no19_setup;
 using testing::RecordingShell;
-using testing::ScreenWatchingShell;
-using testing::SetupLog;
+using testing::stg2_setup;
 
 const std::string top_row = "   ╔══════════════════════════════════════════════════════════════════════╗";
 const std::string bottom_row = "   ╚══════════════════════════════════════════════════════════════════════╝";
@@ -27,12 +28,16 @@ std::string framed_row(std::string_view text, std::size_t spaces) {
     return "   ║ " + std::string(text) + std::string(spaces, ' ') + "║";
 }
 
-const std::string will_load_row = framed_row("Mission files will load in a few seconds...", 26);
-const std::string already_row =
-    framed_row("Mission files are already set up: proceding to phase selection...", 4);
-const std::string setting_up_row = framed_row("Setting up mission files...", 42);
-const std::string set_up_row =
-    framed_row("Mission files now set up: proceding to phase selection...", 12);
+constexpr std::string_view will_load = "Mission files will load in a few seconds...";
+constexpr std::string_view already =
+    "Mission files are already set up: proceding to phase selection...";
+constexpr std::string_view setting_up = "Setting up mission files...";
+constexpr std::string_view set_up = "Mission files now set up: proceding to phase selection...";
+
+const std::string will_load_row = framed_row(will_load, 26);
+const std::string already_row = framed_row(already, 4);
+const std::string setting_up_row = framed_row(setting_up, 42);
+const std::string set_up_row = framed_row(set_up, 12);
 const std::string dive_siren_rows[] = {
     framed_row("For greater immersion the Dive Siren can be activated by selecting", 3),
     framed_row("the third (unused) gun group (Key S) and using the trigger.", 10),
@@ -49,12 +54,19 @@ std::vector<std::string> header_rows(std::string_view squad, std::string_view ai
             blank_row};
 }
 
-const std::vector<std::string> no19_header =
-    header_rows("No.19 Squadron 11 Group RAF Fighter Command", "Vickers Supermarine Spitfire Mk Ia",
-                "26th May - 4th June Hornchurch", 16, 25, 29);
-const std::vector<std::string> stg2_header =
-    header_rows("III./StG2 VIII Fleigercorps Luftflotte 2 Luftwaffe", "Junkers Ju-87B",
-                "26th - 29th May Laon, 1st - 4th June Cambrai", 9, 45, 15);
+constexpr std::string_view no19_squad = "No.19 Squadron 11 Group RAF Fighter Command";
+constexpr std::string_view gc8ii_squad = "GC II/8 Groupement de Chasse 25 ZOAN Armée de l'Air";
+constexpr std::string_view stg2_squad = "III./StG2 VIII Fleigercorps Luftflotte 2 Luftwaffe";
+
+const std::vector<std::string> no19_header = header_rows(
+    no19_squad, "Vickers Supermarine Spitfire Mk Ia", "26th May - 4th June Hornchurch", 16, 25, 29);
+const std::vector<std::string> stg2_header = header_rows(
+    stg2_squad, "Junkers Ju-87B", "26th - 29th May Laon, 1st - 4th June Cambrai", 9, 45, 15);
+
+// The timeline's event for a timed pause on a set-up screen: the squad and the status shown.
+std::string pause(std::string_view squad, std::string_view status, int ticks) {
+    return testing::show(squad, status, std::to_string(ticks) + " ticks");
+}
 
 // A header page, optional note rows, a status row, a blank framed line and the bottom border.
 std::vector<std::string> screen(const std::vector<std::string>& header,
@@ -69,55 +81,7 @@ std::vector<std::string> screen(const std::vector<std::string>& header,
 
 const std::vector<std::string> stg2_note(std::begin(dive_siren_rows), std::end(dive_siren_rows));
 
-constexpr SetupParameters no19_parameters{
-    .code = "19",
-    .marker_name = "19",
-    .pause_seconds = 2,
-    .base_set = BaseSet::British,
-    .type_set = TypeSet::Fighter,
-    .copy_form = CopyForm::Allied,
-    .copy_name = "19",
-    .slot_folder = "19Sqn",
-};
-constexpr SetupParameters gc8ii_parameters{
-    .code = "II8",
-    .marker_name = "GC8ii",
-    .pause_seconds = 2,
-    .base_set = BaseSet::French,
-    .type_set = TypeSet::Fighter,
-    .copy_form = CopyForm::Folder,
-    .copy_name = "gc8ii",
-    .slot_folder = "gc8ii",
-};
-constexpr SetupParameters stg2_parameters{
-    .code = "STG2",
-    .marker_name = "STG2",
-    .pause_seconds = 3,
-    .base_set = BaseSet::Axis,
-    .type_set = TypeSet::None,
-    .copy_form = CopyForm::Axis,
-    .copy_name = "STG2",
-    .slot_folder = "stg2",
-    .page_note = PageNote::DiveSiren,
-};
-
-class SetupTest : public ::testing::Test {
-protected:
-    SetupLog log;
-    PauseLoggingFrontend frontend{log};
-    Console console{frontend};
-    RecordingShell recorded;
-    ScreenWatchingShell shell{recorded, console, log};
-
-    const Cell& cell(int row_number, int column) const {
-        return console.text_screen().at(row_number, column);
-    }
-    std::string row(int number) const {
-        std::string text = console.text_screen().row_text(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
-};
+class SetupTest : public ::testing::Test, protected testing::TimelineRun {};
 
 TEST_F(SetupTest, StatusLinesFillTheBoxWithOnlyTheMessageBright) {
     struct Case {
@@ -260,95 +224,101 @@ std::vector<std::string> concatenated(std::initializer_list<std::vector<std::str
 }
 
 TEST_F(SetupTest, TheFullPathOfAnAlliedSquadron) {
-    const Result<SetupOutcome> outcome = run_squadron_setup(console, shell, no19_parameters);
+    const Result<SetupOutcome> outcome = run_squadron_setup(console, shell, no19_setup);
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.value(), SetupOutcome::SetUpNow);
 
     // Three screens of two seconds (36 ticks); every command line runs on a black window.
-    EXPECT_EQ(log.events,
-              concatenated({{"pause 36", "probe 19.txt", "pause 36"},
+    EXPECT_EQ(timeline.events,
+              concatenated({{pause(no19_squad, will_load, 36), "probe 19.txt",
+                             pause(no19_squad, setting_up, 36)},
                             run_events({"del *.?qm", "del *.txt", R"(copy side\allied\*.* ..)",
                                         R"(copy nation\british\*.* ..)",
                                         R"(copy type\fighter\*.* ..)",
                                         R"(copy sqn\19Sqn\*.mnu ..)", R"(copy sqn\19Sqn\*.?qm)",
                                         R"(copy sqn\19Sqn\*.txt)", R"(copy sqn\19Sqn\*.pic ..)",
                                         R"(copy sqn\19sqn\*.dat ..)"}),
-                            {"pause 36"}}));
-    ASSERT_EQ(log.paused_screens.size(), 3U);
-    EXPECT_EQ(log.paused_screens[0], screen(no19_header, {}, will_load_row));
-    EXPECT_EQ(log.paused_screens[1], screen(no19_header, {}, setting_up_row));
-    EXPECT_EQ(log.paused_screens[2], screen(no19_header, {}, set_up_row));
+                            {pause(no19_squad, set_up, 36)}}));
+    ASSERT_EQ(timeline.screens.size(), 3U);
+    EXPECT_EQ(timeline.screens[0], screen(no19_header, {}, will_load_row));
+    EXPECT_EQ(timeline.screens[1], screen(no19_header, {}, setting_up_row));
+    EXPECT_EQ(timeline.screens[2], screen(no19_header, {}, set_up_row));
 
     // The done notice is not cleared: the phase page that follows clears it.
-    EXPECT_EQ(testing::window_rows(console.text_screen()), screen(no19_header, {}, set_up_row));
+    EXPECT_EQ(testing::window_text(console.text_screen()), screen(no19_header, {}, set_up_row));
     EXPECT_EQ(console.colours(), hidden_colours);
 }
 
 TEST_F(SetupTest, TheAlreadySetUpPathOfAnAlliedSquadron) {
     recorded.marker_contents = {{"19.txt", true}};
-    const Result<SetupOutcome> outcome = run_squadron_setup(console, shell, no19_parameters);
+    const Result<SetupOutcome> outcome = run_squadron_setup(console, shell, no19_setup);
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.value(), SetupOutcome::AlreadySetUp);
 
-    EXPECT_EQ(log.events, (std::vector<std::string>{"pause 36", "probe 19.txt", "pause 36",
-                                                    "run del *.?qm",
-                                                    R"(run copy sqn\19Sqn\*.?qm)"}));
-    ASSERT_EQ(log.paused_screens.size(), 2U);
-    EXPECT_EQ(log.paused_screens[0], screen(no19_header, {}, will_load_row));
-    EXPECT_EQ(log.paused_screens[1], screen(no19_header, {}, already_row));
+    EXPECT_EQ(timeline.events,
+              (std::vector<std::string>{pause(no19_squad, will_load, 36), "probe 19.txt",
+                                        pause(no19_squad, already, 36), "run del *.?qm",
+                                        R"(run copy sqn\19Sqn\*.?qm)"}));
+    ASSERT_EQ(timeline.screens.size(), 2U);
+    EXPECT_EQ(timeline.screens[0], screen(no19_header, {}, will_load_row));
+    EXPECT_EQ(timeline.screens[1], screen(no19_header, {}, already_row));
     EXPECT_TRUE(testing::window_is_black(console.text_screen()));
     EXPECT_EQ(console.colours(), hidden_colours);
 }
 
 TEST_F(SetupTest, TheFrenchFolderFormAndItsOwnMarkerName) {
-    ASSERT_TRUE(run_squadron_setup(console, shell, gc8ii_parameters).ok());
-    EXPECT_EQ(log.events,
-              concatenated({{"pause 36", "probe GC8ii.txt", "pause 36"},
+    ASSERT_TRUE(run_squadron_setup(console, shell, gc8ii_setup).ok());
+    EXPECT_EQ(timeline.events,
+              concatenated({{pause(gc8ii_squad, will_load, 36), "probe GC8ii.txt",
+                             pause(gc8ii_squad, setting_up, 36)},
                             run_events({"del *.?qm", "del *.txt", R"(copy side\allied\*.* ..)",
                                         R"(copy nation\french\*.* ..)",
                                         R"(copy type\fighter\*.* ..)",
                                         R"(copy sqn\gc8ii\*.mnu ..)", R"(copy sqn\gc8ii\*.?qm)",
                                         R"(copy sqn\gc8ii\*.txt)", R"(copy sqn\gc8ii\*.pic ..)",
                                         R"(copy sqn\gc8ii\*.dat ..)"}),
-                            {"pause 36"}}));
-    ASSERT_EQ(log.paused_screens.size(), 3U);
-    EXPECT_EQ(log.paused_screens[1][1],
+                            {pause(gc8ii_squad, set_up, 36)}}));
+    ASSERT_EQ(timeline.screens.size(), 3U);
+    EXPECT_EQ(timeline.screens[1][1],
               "   ║ Squad   : GC II/8 Groupement de Chasse 25 ZOAN Armée de l'Air        ║");
 
-    log = {};
+    timeline = {};
     recorded.marker_contents = {{"GC8ii.txt", true}};
-    ASSERT_TRUE(run_squadron_setup(console, shell, gc8ii_parameters).ok());
-    EXPECT_EQ(log.events, (std::vector<std::string>{"pause 36", "probe GC8ii.txt", "pause 36",
-                                                    "run del *.?qm",
-                                                    R"(run copy sqn\gc8ii\*.?qm)"}));
+    ASSERT_TRUE(run_squadron_setup(console, shell, gc8ii_setup).ok());
+    EXPECT_EQ(timeline.events,
+              (std::vector<std::string>{pause(gc8ii_squad, will_load, 36), "probe GC8ii.txt",
+                                        pause(gc8ii_squad, already, 36), "run del *.?qm",
+                                        R"(run copy sqn\gc8ii\*.?qm)"}));
 }
 
 TEST_F(SetupTest, AnAxisUnitWithItsPageNoteOnTheFullPath) {
-    ASSERT_TRUE(run_squadron_setup(console, shell, stg2_parameters).ok());
+    ASSERT_TRUE(run_squadron_setup(console, shell, stg2_setup).ok());
     // Three seconds are 55 ticks; the Axis form has four lines and there is no type copy.
-    EXPECT_EQ(log.events,
-              concatenated({{"pause 55", "probe STG2.txt", "pause 55"},
+    EXPECT_EQ(timeline.events,
+              concatenated({{pause(stg2_squad, will_load, 55), "probe STG2.txt",
+                             pause(stg2_squad, setting_up, 55)},
                             run_events({"del *.?qm", "del *.txt", R"(copy side\axis\*.* ..)",
                                         R"(copy nation\german\*.* ..)", R"(copy sqn\STG2\*.mnu ..)",
                                         R"(copy sqn\STG2\*.?qm)", R"(copy sqn\STG2\*.txt)",
                                         R"(copy sqn\STG2\*.pic ..)"}),
-                            {"pause 55"}}));
+                            {pause(stg2_squad, set_up, 55)}}));
     // The note shows on the two notices, never on the announce screen.
-    ASSERT_EQ(log.paused_screens.size(), 3U);
-    EXPECT_EQ(log.paused_screens[0], screen(stg2_header, {}, will_load_row));
-    EXPECT_EQ(log.paused_screens[1], screen(stg2_header, stg2_note, setting_up_row));
-    EXPECT_EQ(log.paused_screens[2], screen(stg2_header, stg2_note, set_up_row));
+    ASSERT_EQ(timeline.screens.size(), 3U);
+    EXPECT_EQ(timeline.screens[0], screen(stg2_header, {}, will_load_row));
+    EXPECT_EQ(timeline.screens[1], screen(stg2_header, stg2_note, setting_up_row));
+    EXPECT_EQ(timeline.screens[2], screen(stg2_header, stg2_note, set_up_row));
 }
 
 TEST_F(SetupTest, AnAxisUnitWithItsPageNoteWhenAlreadySetUp) {
     recorded.marker_contents = {{"STG2.txt", true}};
-    ASSERT_TRUE(run_squadron_setup(console, shell, stg2_parameters).ok());
-    EXPECT_EQ(log.events, (std::vector<std::string>{"pause 55", "probe STG2.txt", "pause 55",
-                                                    "run del *.?qm",
-                                                    R"(run copy sqn\stg2\*.?qm)"}));
-    ASSERT_EQ(log.paused_screens.size(), 2U);
-    EXPECT_EQ(log.paused_screens[0], screen(stg2_header, {}, will_load_row));
-    EXPECT_EQ(log.paused_screens[1], screen(stg2_header, stg2_note, already_row));
+    ASSERT_TRUE(run_squadron_setup(console, shell, stg2_setup).ok());
+    EXPECT_EQ(timeline.events,
+              (std::vector<std::string>{pause(stg2_squad, will_load, 55), "probe STG2.txt",
+                                        pause(stg2_squad, already, 55), "run del *.?qm",
+                                        R"(run copy sqn\stg2\*.?qm)"}));
+    ASSERT_EQ(timeline.screens.size(), 2U);
+    EXPECT_EQ(timeline.screens[0], screen(stg2_header, {}, will_load_row));
+    EXPECT_EQ(timeline.screens[1], screen(stg2_header, stg2_note, already_row));
 }
 
 TEST_F(SetupTest, TheAnnounceAndNoticesOneByOne) {
@@ -371,24 +341,24 @@ TEST_F(SetupTest, TheAnnounceAndNoticesOneByOne) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.name));
-        log = {};
+        timeline = {};
         console.set_colours(plain_colours);
         ASSERT_TRUE(test.show(console).ok());
-        ASSERT_EQ(log.paused_screens.size(), 1U);
-        EXPECT_EQ(log.paused_screens[0], test.shown);
+        ASSERT_EQ(timeline.screens.size(), 1U);
+        EXPECT_EQ(timeline.screens[0], test.shown);
         EXPECT_EQ(console.colours(), hidden_colours);
         if (test.cleared) {
             EXPECT_TRUE(testing::window_is_black(console.text_screen()));
             EXPECT_EQ(console.cursor_row(), 1);
         } else {
-            EXPECT_EQ(testing::window_rows(console.text_screen()), test.shown);
+            EXPECT_EQ(testing::window_text(console.text_screen()), test.shown);
         }
     }
 }
 
 TEST_F(SetupTest, AKeyPressedDuringAPauseEndsItAndWaitsForTheNextPrompt) {
     frontend.keyboard.press(character_key('2'), Ticks{10});
-    ASSERT_TRUE(run_squadron_setup(console, shell, no19_parameters).ok());
+    ASSERT_TRUE(run_squadron_setup(console, shell, no19_setup).ok());
     // The announce pause ended at tick 10; the two later pauses ran their full length.
     EXPECT_EQ(frontend.now(), 10 + 36 + 36);
     ASSERT_EQ(console.keyboard_buffer().size(), 1U);
@@ -418,13 +388,13 @@ private:
 TEST_F(SetupTest, AFatalCommandLineEndsTheSetUpAtOnce) {
     for (const int failing : {1, 4, 5, 7}) {
         FailingShell failing_shell(failing);
-        log = {};
+        timeline = {};
         const Result<SetupOutcome> outcome =
-            run_squadron_setup(console, failing_shell, no19_parameters);
+            run_squadron_setup(console, failing_shell, no19_setup);
         ASSERT_FALSE(outcome.ok()) << failing;
         EXPECT_EQ(outcome.stop().kind, StopKind::Fatal);
         EXPECT_EQ(static_cast<int>(failing_shell.lines.size()), failing);
-        EXPECT_EQ(log.paused_screens.size(), 2U) << "no done notice after a failure";
+        EXPECT_EQ(timeline.screens.size(), 2U) << "no done notice after a failure";
     }
 }
 

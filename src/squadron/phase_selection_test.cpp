@@ -6,16 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/recording_shell.hpp"
-#include "support/setup_watch.hpp"
+#include "support/flow_timeline.hpp"
 
 namespace trevalo {
 namespace {
-
-using testing::PauseLoggingFrontend;
-using testing::RecordingShell;
-using testing::ScreenWatchingShell;
-using testing::SetupLog;
 
 // clang-format off
 const std::vector<std::string> phase_page_rows = {
@@ -51,23 +45,9 @@ const std::vector<std::string> phase_two_lines = {
 const std::vector<std::string> phase_three_lines = {
     R"(copy phase\2jun\*.* ..)", "del *.1qm", "del *.2qm", "ren ????????.3qm ????????.sqm"};
 
-class PhaseSelectionTest : public ::testing::Test {
+class PhaseSelectionTest : public ::testing::Test, protected testing::TimelineRun {
 protected:
-    SetupLog log;
-    PauseLoggingFrontend frontend{log};
-    Console console{frontend};
-    RecordingShell recorded;
-    ScreenWatchingShell shell{recorded, console, log};
-
     Status run() { return run_phase_selection(console, shell); }
-    std::string row(int number) const {
-        std::string text = console.text_screen().row_text(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
-    const Cell& cell(int row_number, int column) const {
-        return console.text_screen().at(row_number, column);
-    }
 };
 
 TEST_F(PhaseSelectionTest, DrawsThePageAndThePromptExactly) {
@@ -134,7 +114,7 @@ TEST_F(PhaseSelectionTest, EachAnswerRunsItsPhasesFourLinesOnABlackScreen) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.typed));
-        log = {};
+        timeline = {};
         recorded.lines.clear();
         frontend.keyboard.type(test.typed);
         ASSERT_TRUE(run().ok());
@@ -143,7 +123,13 @@ TEST_F(PhaseSelectionTest, EachAnswerRunsItsPhasesFourLinesOnABlackScreen) {
         for (const std::string& line : test.lines) {
             black_runs.push_back("run " + line);
         }
-        EXPECT_EQ(log.events, black_runs);  // no " ON SHOW": the window was black at every line
+        // No " ON SHOW": the window was black at every line. Besides the lines, the program only
+        // waited for keys: no timed pause, probe or change of directory.
+        EXPECT_EQ(timeline.events_of("run"), black_runs);
+        for (const std::string& wait : timeline.events_of("show")) {
+            EXPECT_TRUE(wait.ends_with(" | key")) << wait;
+        }
+        EXPECT_EQ(timeline.events.size(), black_runs.size() + timeline.events_of("show").size());
         EXPECT_TRUE(testing::window_is_black(console.text_screen()));
         EXPECT_EQ(console.colours(), hidden_colours);
     }

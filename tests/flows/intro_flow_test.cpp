@@ -9,6 +9,7 @@
 #include "app/main_flow.hpp"
 #include "console/headless_frontend.hpp"
 #include "support/bitmap_builder.hpp"
+#include "support/flow_timeline.hpp"
 #include "support/recording_shell.hpp"
 #include "support/reference_viewer.hpp"
 #include "support/temporary_tree.hpp"
@@ -26,33 +27,20 @@ struct Snapshot {
     int cursor_row = 0;
     int cursor_column = 0;
 
-    std::string trimmed(int row) const {
-        std::string line = text.row_text(row);
-        line.erase(line.find_last_not_of(' ') + 1);
-        return line;
-    }
+    std::string trimmed(int row) const { return testing::trimmed_row(text, row); }
 };
 
 // The headless front end's keys and clock, keeping a copy of the screen at every wait for a key.
-class SnapshotFrontend final : public Frontend {
+class SnapshotFrontend final : public testing::WatchingFrontend {
   public:
-    HeadlessFrontend keyboard;
     std::vector<Snapshot> waits;
 
-    void present(const ConsoleView& view) override {
-        m_shown = Snapshot{view.mode, view.text, view.vga, view.cursor_row, view.cursor_column};
-        keyboard.present(view);
-    }
-    InputEvent wait_for_key(std::optional<Ticks> deadline) override {
-        waits.push_back(m_shown);
-        return keyboard.wait_for_key(deadline);
-    }
-    InputEvent poll_key() override { return keyboard.poll_key(); }
-    Ticks now() override { return keyboard.now(); }
-    void suspend() override { keyboard.suspend(); }
-    void resume() override { keyboard.resume(); }
-
   private:
+    void presented(const ConsoleView& view) override {
+        m_shown = Snapshot{view.mode, view.text, view.vga, view.cursor_row, view.cursor_column};
+    }
+    void waiting(std::optional<Ticks>) override { waits.push_back(m_shown); }
+
     Snapshot m_shown;
 };
 

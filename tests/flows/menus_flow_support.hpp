@@ -8,20 +8,12 @@
 
 #include "squadron/squadron_menus.hpp"
 #include "support/flow_timeline.hpp"
-#include "support/recording_shell.hpp"
 
 namespace trevalo::menus_testing {
 
 // One run of a menu on the headless front end, with a recording shell and launcher, all logged in
 // one timeline. Script the answers with typist before calling allied() or axis().
-struct MenuRun {
-    testing::Timeline timeline;
-    testing::TimelineFrontend frontend{timeline};
-    Console console{frontend};
-    testing::RecordingShell disk;
-    testing::TimelineShell shell{disk, console, timeline};
-    testing::Typist typist{frontend.keyboard};
-
+struct MenuRun : testing::TimelineRun {
     Status allied() {
         return run_allied_squadron_menu(console, shell, testing::recording_launcher(timeline));
     }
@@ -29,10 +21,11 @@ struct MenuRun {
         return run_axis_squadron_menu(console, shell, testing::recording_launcher(timeline));
     }
     // Marks a squadron's marker file as present with content.
-    void set_up_already(const std::string& marker) { disk.marker_contents[marker] = true; }
+    void set_up_already(const std::string& marker) { recorded.marker_contents[marker] = true; }
 };
 
 using testing::row_content;
+using testing::show;
 
 inline constexpr std::string_view phase_screen = "show Operation Phases | Choose Phase >> | key";
 
@@ -69,10 +62,6 @@ inline std::vector<std::string> phase_lines(int phase) {
 
 inline void append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
     to.insert(to.end(), lines.begin(), lines.end());
-}
-
-inline std::string show(std::string_view squad, std::string_view last, std::string_view wait) {
-    return "show " + std::string(squad) + " | " + std::string(last) + " | " + std::string(wait);
 }
 
 }  // namespace trevalo::menus_testing

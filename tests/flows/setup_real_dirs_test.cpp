@@ -12,48 +12,21 @@
 #include "squadron/mission_setup.hpp"
 #include "squadron/phase_selection.hpp"
 #include "support/fake_process_runner.hpp"
-#include "support/setup_watch.hpp"
+#include "support/flow_timeline.hpp"
+#include "support/setup_parameters.hpp"
 #include "support/temporary_tree.hpp"
 
 namespace trevalo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::gc8ii_setup;
+using testing::jg52_setup;
+using testing::no19_setup;
 using testing::TemporaryTree;
 
 // The data directory is a folder of the game directory; the root of the tree is the game's.
 constexpr std::string_view data = "TREVALO";
-
-constexpr SetupParameters no19{
-    .code = "19",
-    .marker_name = "19",
-    .pause_seconds = 2,
-    .base_set = BaseSet::British,
-    .type_set = TypeSet::Fighter,
-    .copy_form = CopyForm::Allied,
-    .copy_name = "19",
-    .slot_folder = "19Sqn",
-};
-constexpr SetupParameters jg52{
-    .code = "JG52",
-    .marker_name = "JG52",
-    .pause_seconds = 3,
-    .base_set = BaseSet::Axis,
-    .type_set = TypeSet::None,
-    .copy_form = CopyForm::Axis,
-    .copy_name = "JG52",
-    .slot_folder = "jg52",
-};
-constexpr SetupParameters gc8ii{
-    .code = "II8",
-    .marker_name = "GC8ii",
-    .pause_seconds = 2,
-    .base_set = BaseSet::French,
-    .type_set = TypeSet::Fighter,
-    .copy_form = CopyForm::Folder,
-    .copy_name = "gc8ii",
-    .slot_folder = "gc8ii",
-};
 
 // The campaign's folders, each file holding its own path so a copy can be traced to its source.
 // Squadron folders are spelt on disk as the campaign ships them; the lines spell them otherwise.
@@ -90,12 +63,12 @@ protected:
 
     TemporaryTree tree;
     testing::WorkingDirectoryGuard restore_working_directory;  // made after the tree, undone first
-    testing::SetupLog log;
-    testing::PauseLoggingFrontend frontend{log};
+    testing::Timeline timeline;
+    testing::TimelineFrontend frontend{timeline};
     Console console{frontend};
     SystemShell system_shell{console, std::make_unique<testing::FakeProcessRunner>(), std::nullopt,
                              tree / data};
-    testing::ScreenWatchingShell shell{system_shell, console, log};
+    testing::TimelineShell shell{system_shell, console, timeline};
 
     SetupOutcome set_up(const SetupParameters& parameters) {
         const Result<SetupOutcome> outcome = run_squadron_setup(console, shell, parameters);
@@ -123,7 +96,7 @@ protected:
     }
     // No command line ran while anything could be seen on the screen.
     void expect_commands_ran_unseen() const {
-        for (const std::string& event : log.events) {
+        for (const std::string& event : timeline.events) {
             EXPECT_EQ(event.find(" ON SHOW"), std::string::npos) << event;
         }
     }
@@ -137,7 +110,7 @@ const Names no19_game = {"19.dat", "19.mnu", "19.pic", "ALLIED.SID", "FIGHTER.TY
                          "RAF.NAT"};
 
 TEST_F(SetupOnRealFolders, AFullSetUpPutsEveryFileInPlace) {
-    EXPECT_EQ(set_up(no19), SetupOutcome::SetUpNow);
+    EXPECT_EQ(set_up(no19_setup), SetupOutcome::SetUpNow);
     EXPECT_EQ(data_files(), no19_data);
     EXPECT_EQ(game_files(), no19_game);
     EXPECT_EQ(tree.read("19.mnu"), "sqn/19Sqn/19.mnu");
@@ -146,34 +119,34 @@ TEST_F(SetupOnRealFolders, AFullSetUpPutsEveryFileInPlace) {
 }
 
 TEST_F(SetupOnRealFolders, TheAxisFormCopiesNoDatFileAndTheFolderFormDoes) {
-    EXPECT_EQ(set_up(jg52), SetupOutcome::SetUpNow);
+    EXPECT_EQ(set_up(jg52_setup), SetupOutcome::SetUpNow);
     EXPECT_EQ(data_files(), (Names{"JG52.TXT", "JG52M1.1QM", "JG52M2.2QM", "JG52M3.3QM"}));
     EXPECT_EQ(game_files(), (Names{"AXIS.SID", "JG52.MNU", "JG52.PIC", "KOV.EXE", "LW.NAT"}));
 
     // GC II/8's marker is named apart from its code, and arrives from the folder "gc8ii".
-    EXPECT_EQ(set_up(gc8ii), SetupOutcome::SetUpNow);
+    EXPECT_EQ(set_up(gc8ii_setup), SetupOutcome::SetUpNow);
     EXPECT_EQ(data_files(), (Names{"GC8A.1qm", "GC8B.2qm", "GC8C.3qm", "GC8ii.txt"}));
     EXPECT_TRUE(tree.exists("GC8.dat"));
     EXPECT_TRUE(tree.exists("ADLA.NAT"));
-    EXPECT_EQ(set_up(gc8ii), SetupOutcome::AlreadySetUp);
+    EXPECT_EQ(set_up(gc8ii_setup), SetupOutcome::AlreadySetUp);
     expect_commands_ran_unseen();
 }
 
 TEST_F(SetupOnRealFolders, ASecondSquadronsSetUpSendsTheFirstBackToAFullSetUp) {
-    EXPECT_EQ(set_up(no19), SetupOutcome::SetUpNow);
-    EXPECT_EQ(set_up(jg52), SetupOutcome::SetUpNow);
+    EXPECT_EQ(set_up(no19_setup), SetupOutcome::SetUpNow);
+    EXPECT_EQ(set_up(jg52_setup), SetupOutcome::SetUpNow);
     // JG52's base copy deleted No.19's marker and slot files.
     EXPECT_FALSE(tree.exists(std::string(data) + "/19.txt"));
     EXPECT_EQ(data_files(), (Names{"JG52.TXT", "JG52M1.1QM", "JG52M2.2QM", "JG52M3.3QM"}));
 
-    log = {};
-    EXPECT_EQ(set_up(no19), SetupOutcome::SetUpNow);
+    timeline = {};
+    EXPECT_EQ(set_up(no19_setup), SetupOutcome::SetUpNow);
     EXPECT_EQ(data_files(), no19_data);
-    EXPECT_EQ(log.paused_screens.size(), 3U);  // announce, setting-up and done notices
+    EXPECT_EQ(timeline.screens.size(), 3U);  // announce, setting-up and done notices
 }
 
 TEST_F(SetupOnRealFolders, TheSameSquadronTwiceOnlyRestoresItsSlotFiles) {
-    EXPECT_EQ(set_up(no19), SetupOutcome::SetUpNow);
+    EXPECT_EQ(set_up(no19_setup), SetupOutcome::SetUpNow);
     choose_phase(2);
     ASSERT_EQ(data_files(),
               (Names{"19.txt", "19BRIEF.txt", "19DAY03.sqm", "19DAY04.sqm"}));
@@ -181,19 +154,13 @@ TEST_F(SetupOnRealFolders, TheSameSquadronTwiceOnlyRestoresItsSlotFiles) {
     fs::remove(tree / "19.mnu");
     fs::remove(tree / "ALLIED.SID");
 
-    log = {};
-    EXPECT_EQ(set_up(no19), SetupOutcome::AlreadySetUp);
+    timeline = {};
+    EXPECT_EQ(set_up(no19_setup), SetupOutcome::AlreadySetUp);
     // The active set is gone and every phase's slot files are back; the text files stayed.
     EXPECT_EQ(data_files(), no19_data);
     EXPECT_FALSE(tree.exists("19.mnu"));
     EXPECT_FALSE(tree.exists("ALLIED.SID"));
-    Names runs;
-    for (const std::string& event : log.events) {
-        if (event.rfind("run ", 0) == 0) {
-            runs.push_back(event);
-        }
-    }
-    EXPECT_EQ(runs, (Names{"run del *.?qm", R"(run copy sqn\19Sqn\*.?qm)"}));
+    EXPECT_EQ(timeline.events_of("run"), (Names{"run del *.?qm", R"(run copy sqn\19Sqn\*.?qm)"}));
     expect_commands_ran_unseen();
 }
 
@@ -233,7 +200,8 @@ TEST_F(SetupOnRealFolders, TheMarkerFileDecidesThePath) {
         if (test.present) {
             tree.write(marker, test.content);
         }
-        EXPECT_EQ(set_up(no19), test.already ? SetupOutcome::AlreadySetUp : SetupOutcome::SetUpNow);
+        EXPECT_EQ(set_up(no19_setup),
+                  test.already ? SetupOutcome::AlreadySetUp : SetupOutcome::SetUpNow);
     }
 }
 
@@ -256,8 +224,8 @@ TEST_F(SetupOnRealFolders, EachPhaseLeavesOnlyItsOwnSlotFilesActive) {
         }
         // A fresh full set-up each time, as choosing another squadron in between would bring.
         fs::remove(tree / data / "19.txt");
-        log = {};
-        EXPECT_EQ(set_up(no19), SetupOutcome::SetUpNow);
+        timeline = {};
+        EXPECT_EQ(set_up(no19_setup), SetupOutcome::SetUpNow);
         choose_phase(test.phase);
 
         EXPECT_EQ(data_files(), test.data);
@@ -280,13 +248,13 @@ TEST_F(SetupOnRealFolders, EachPhaseLeavesOnlyItsOwnSlotFilesActive) {
 }
 
 TEST_F(SetupOnRealFolders, AnAxisUnitsPhaseSelectionWorksOnCapitalisedSlotFiles) {
-    EXPECT_EQ(set_up(jg52), SetupOutcome::SetUpNow);
+    EXPECT_EQ(set_up(jg52_setup), SetupOutcome::SetUpNow);
     choose_phase(3);
     EXPECT_EQ(data_files(), (Names{"JG52.TXT", "JG52M3.sqm"}));
     EXPECT_TRUE(tree.exists("P3.PHS"));
 
     // The next run of the same unit restores all three phases' files in capitals again.
-    EXPECT_EQ(set_up(jg52), SetupOutcome::AlreadySetUp);
+    EXPECT_EQ(set_up(jg52_setup), SetupOutcome::AlreadySetUp);
     EXPECT_EQ(data_files(), (Names{"JG52.TXT", "JG52M1.1QM", "JG52M2.2QM", "JG52M3.3QM"}));
 }
 

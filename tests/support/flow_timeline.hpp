@@ -1,5 +1,6 @@
-// Test helpers for whole squadron flows: one timeline of the screens the user waits at, the shell
-// calls and the launch, in the order they happen, and a keyboard script with one answer per prompt.
+// Test helpers for flows that show screens and run command lines: one timeline of the screens the
+// user waits at, the shell calls and the launch, in the order they happen, and a keyboard script
+// with one answer per prompt.
 #pragma once
 
 #include <optional>
@@ -11,16 +12,23 @@
 #include "console/headless_frontend.hpp"
 #include "shell/launch.hpp"
 #include "shell/shell.hpp"
+#include "support/recording_shell.hpp"
 
 namespace trevalo::testing {
 
-// The rows of the text window, trailing blanks removed, empty rows at the end dropped.
+// A row of the screen with its trailing blanks removed.
+inline std::string trimmed_row(const TextScreen& screen, int row) {
+    std::string text = screen.row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The rows of the text window, trailing blanks removed, empty rows at the end dropped; a screen
+// reads like a list of lines.
 inline std::vector<std::string> window_text(const TextScreen& screen) {
     std::vector<std::string> rows;
     for (int row = 1; row <= window_last_row; ++row) {
-        std::string text = screen.row_text(row);
-        text.erase(text.find_last_not_of(' ') + 1);
-        rows.push_back(std::move(text));
+        rows.push_back(trimmed_row(screen, row));
     }
     while (!rows.empty() && rows.back().empty()) {
         rows.pop_back();
@@ -28,8 +36,30 @@ inline std::vector<std::string> window_text(const TextScreen& screen) {
     return rows;
 }
 
-inline bool window_is_blank(const TextScreen& screen) {
-    return window_text(screen).empty();
+// Rows 1 to 24 are all blanks in 0 on 0.
+inline bool window_is_black(const TextScreen& screen) {
+    for (int row = 1; row <= window_last_row; ++row) {
+        for (int column = 1; column <= screen_columns; ++column) {
+            if (screen.at(row, column) != blank_cell(hidden_colours)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Nothing in rows 1 to 24 can be seen: every cell is black on black, whatever glyph it holds (a
+// command interpreter's messages are written there, black on black).
+inline bool window_shows_nothing(const TextScreen& screen) {
+    for (int row = 1; row <= window_last_row; ++row) {
+        for (int column = 1; column <= screen_columns; ++column) {
+            const Cell& cell = screen.at(row, column);
+            if (cell.foreground != 0 || cell.background != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // What a row says: framed text without its bars and margins; borders and blank lines say nothing.
@@ -72,10 +102,15 @@ inline std::string screen_label(const std::vector<std::string>& rows) {
     return heading + " | " + last;
 }
 
+// The timeline's event for a wait: the screen's label, then "<n> ticks" or "key".
+inline std::string show(std::string_view heading, std::string_view last, std::string_view wait) {
+    return "show " + std::string(heading) + " | " + std::string(last) + " | " + std::string(wait);
+}
+
 struct Timeline {
     // "show <label> | <n> ticks" at a timed wait, "show <label> | key" where the program waits for
-    // typing; "probe <name>"; "run <line>", with " ON SHOW" when the window was not blank;
-    // "cd <path>"; "launch day" or "launch night".
+    // typing; "probe <name>"; "run <line>", with " ON SHOW" when something in the window could be
+    // seen as the line began; "cd <path>"; "launch day" or "launch night".
     std::vector<std::string> events;
     // The window at every "show" event, in order.
     std::vector<std::vector<std::string>> screens;
@@ -90,41 +125,69 @@ struct Timeline {
         }
         return found;
     }
+    // The events that begin with the word ("run", "show" ...), in order.
+    std::vector<std::string> events_of(std::string_view word) const {
+        const std::string lead = std::string(word) + " ";
+        std::vector<std::string> found;
+        for (const std::string& event : events) {
+            if (event.starts_with(lead)) {
+                found.push_back(event);
+            }
+        }
+        return found;
+    }
+};
+
+// A front end with the headless front end's keys and clock that lets a test watch every frame
+// presented and every wait for a key.
+class WatchingFrontend : public Frontend {
+public:
+    HeadlessFrontend keyboard;  // script the keys here
+
+    void present(const ConsoleView& view) final {
+        presented(view);
+        keyboard.present(view);
+    }
+    InputEvent wait_for_key(std::optional<Ticks> deadline) final {
+        waiting(deadline);
+        return keyboard.wait_for_key(deadline);
+    }
+    InputEvent poll_key() final { return keyboard.poll_key(); }
+    Ticks now() final { return keyboard.now(); }
+    void suspend() final { keyboard.suspend(); }
+    void resume() final { keyboard.resume(); }
+
+protected:
+    virtual void presented(const ConsoleView& view) = 0;
+    // Called before the wait, with the screen of the last frame presented still shown.
+    virtual void waiting(std::optional<Ticks> deadline) = 0;
 };
 
 // A headless front end that records the screen every time the program waits.
-class TimelineFrontend final : public Frontend {
+class TimelineFrontend final : public WatchingFrontend {
 public:
     explicit TimelineFrontend(Timeline& timeline) : m_timeline(timeline) {}
 
-    HeadlessFrontend keyboard;  // script the keys here
-
-    void present(const ConsoleView& view) override {
-        m_text = &view.text;
-        keyboard.present(view);
-    }
-    InputEvent wait_for_key(std::optional<Ticks> deadline) override {
-        if (m_text != nullptr) {
-            std::vector<std::string> rows = window_text(*m_text);
-            std::string event = "show " + screen_label(rows) + " | ";
-            event += deadline ? std::to_string(*deadline - keyboard.now()) + " ticks" : "key";
-            m_timeline.events.push_back(std::move(event));
-            m_timeline.screens.push_back(std::move(rows));
-        }
-        return keyboard.wait_for_key(deadline);
-    }
-    InputEvent poll_key() override { return keyboard.poll_key(); }
-    Ticks now() override { return keyboard.now(); }
-    void suspend() override { keyboard.suspend(); }
-    void resume() override { keyboard.resume(); }
-
 private:
+    void presented(const ConsoleView& view) override { m_text = &view.text; }
+    void waiting(std::optional<Ticks> deadline) override {
+        if (m_text == nullptr) {
+            return;
+        }
+        std::vector<std::string> rows = window_text(*m_text);
+        std::string event = "show " + screen_label(rows) + " | ";
+        event += deadline ? std::to_string(*deadline - keyboard.now()) + " ticks" : "key";
+        m_timeline.events.push_back(std::move(event));
+        m_timeline.screens.push_back(std::move(rows));
+    }
+
     Timeline& m_timeline;
     const TextScreen* m_text = nullptr;
 };
 
-// A shell that records every call, with whether the window showed anything while a command line
-// ran, and passes it on to another shell (a recording one, or the real one on a directory).
+// A shell that records every call, with whether anything in the window could be seen while a
+// command line ran, and passes it on to another shell (a recording one, or the real one on a
+// directory).
 class TimelineShell final : public Shell {
 public:
     TimelineShell(Shell& inner, const Console& console, Timeline& timeline)
@@ -132,7 +195,7 @@ public:
 
     Status run(std::string_view command_line) override {
         std::string event = "run " + std::string(command_line);
-        if (!window_is_blank(m_console.text_screen())) {
+        if (!window_shows_nothing(m_console.text_screen())) {
             event += " ON SHOW";
         }
         m_timeline.events.push_back(std::move(event));
@@ -202,6 +265,24 @@ public:
 private:
     HeadlessFrontend& m_keyboard;
     Ticks m_tick = 0;
+};
+
+// A console on the timeline's front end with a recording shell under the timeline's shell: all a
+// flow shows and runs goes into one timeline, and no file is touched. Script keys with the typist
+// or on frontend.keyboard.
+struct TimelineRun {
+    Timeline timeline;
+    TimelineFrontend frontend{timeline};
+    Console console{frontend};
+    RecordingShell recorded;
+    TimelineShell shell{recorded, console, timeline};
+    Typist typist{frontend.keyboard};
+
+    // A row of the screen now, trailing blanks removed.
+    std::string row(int number) const { return trimmed_row(console.text_screen(), number); }
+    const Cell& cell(int row_number, int column) const {
+        return console.text_screen().at(row_number, column);
+    }
 };
 
 }  // namespace trevalo::testing
