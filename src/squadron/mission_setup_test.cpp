@@ -207,20 +207,20 @@ TEST_F(SetupTest, EveryCommandGroupRunsItsLinesInOrder) {
     }
 }
 
-std::vector<std::string> run_events(const std::vector<std::string>& lines) {
-    std::vector<std::string> events;
+// The timeline of a set-up: the announce, the marker's probe, the notice, the command lines and,
+// after the setting-up notice, the done notice; every pause of the same length.
+std::vector<std::string> setup_timeline(std::string_view squad, int ticks, std::string_view marker,
+                                        std::string_view notice,
+                                        const std::vector<std::string>& lines) {
+    std::vector<std::string> events = {pause(squad, will_load, ticks),
+                                       "probe " + std::string(marker), pause(squad, notice, ticks)};
     for (const std::string& line : lines) {
         events.push_back("run " + line);
     }
-    return events;
-}
-
-std::vector<std::string> concatenated(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
+    if (notice == setting_up) {
+        events.push_back(pause(squad, set_up, ticks));
     }
-    return all;
+    return events;
 }
 
 TEST_F(SetupTest, TheFullPathOfAnAlliedSquadron) {
@@ -230,15 +230,12 @@ TEST_F(SetupTest, TheFullPathOfAnAlliedSquadron) {
 
     // Three screens of two seconds (36 ticks); every command line runs on a black window.
     EXPECT_EQ(timeline.events,
-              concatenated({{pause(no19_squad, will_load, 36), "probe 19.txt",
-                             pause(no19_squad, setting_up, 36)},
-                            run_events({"del *.?qm", "del *.txt", R"(copy side\allied\*.* ..)",
-                                        R"(copy nation\british\*.* ..)",
-                                        R"(copy type\fighter\*.* ..)",
-                                        R"(copy sqn\19Sqn\*.mnu ..)", R"(copy sqn\19Sqn\*.?qm)",
-                                        R"(copy sqn\19Sqn\*.txt)", R"(copy sqn\19Sqn\*.pic ..)",
-                                        R"(copy sqn\19sqn\*.dat ..)"}),
-                            {pause(no19_squad, set_up, 36)}}));
+              setup_timeline(no19_squad, 36, "19.txt", setting_up,
+                             {"del *.?qm", "del *.txt", R"(copy side\allied\*.* ..)",
+                              R"(copy nation\british\*.* ..)", R"(copy type\fighter\*.* ..)",
+                              R"(copy sqn\19Sqn\*.mnu ..)", R"(copy sqn\19Sqn\*.?qm)",
+                              R"(copy sqn\19Sqn\*.txt)", R"(copy sqn\19Sqn\*.pic ..)",
+                              R"(copy sqn\19sqn\*.dat ..)"}));
     ASSERT_EQ(timeline.screens.size(), 3U);
     EXPECT_EQ(timeline.screens[0], screen(no19_header, {}, will_load_row));
     EXPECT_EQ(timeline.screens[1], screen(no19_header, {}, setting_up_row));
@@ -255,10 +252,8 @@ TEST_F(SetupTest, TheAlreadySetUpPathOfAnAlliedSquadron) {
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.value(), SetupOutcome::AlreadySetUp);
 
-    EXPECT_EQ(timeline.events,
-              (std::vector<std::string>{pause(no19_squad, will_load, 36), "probe 19.txt",
-                                        pause(no19_squad, already, 36), "run del *.?qm",
-                                        R"(run copy sqn\19Sqn\*.?qm)"}));
+    EXPECT_EQ(timeline.events, setup_timeline(no19_squad, 36, "19.txt", already,
+                                              {"del *.?qm", R"(copy sqn\19Sqn\*.?qm)"}));
     ASSERT_EQ(timeline.screens.size(), 2U);
     EXPECT_EQ(timeline.screens[0], screen(no19_header, {}, will_load_row));
     EXPECT_EQ(timeline.screens[1], screen(no19_header, {}, already_row));
@@ -269,15 +264,12 @@ TEST_F(SetupTest, TheAlreadySetUpPathOfAnAlliedSquadron) {
 TEST_F(SetupTest, TheFrenchFolderFormAndItsOwnMarkerName) {
     ASSERT_TRUE(run_squadron_setup(console, shell, gc8ii_setup).ok());
     EXPECT_EQ(timeline.events,
-              concatenated({{pause(gc8ii_squad, will_load, 36), "probe GC8ii.txt",
-                             pause(gc8ii_squad, setting_up, 36)},
-                            run_events({"del *.?qm", "del *.txt", R"(copy side\allied\*.* ..)",
-                                        R"(copy nation\french\*.* ..)",
-                                        R"(copy type\fighter\*.* ..)",
-                                        R"(copy sqn\gc8ii\*.mnu ..)", R"(copy sqn\gc8ii\*.?qm)",
-                                        R"(copy sqn\gc8ii\*.txt)", R"(copy sqn\gc8ii\*.pic ..)",
-                                        R"(copy sqn\gc8ii\*.dat ..)"}),
-                            {pause(gc8ii_squad, set_up, 36)}}));
+              setup_timeline(gc8ii_squad, 36, "GC8ii.txt", setting_up,
+                             {"del *.?qm", "del *.txt", R"(copy side\allied\*.* ..)",
+                              R"(copy nation\french\*.* ..)", R"(copy type\fighter\*.* ..)",
+                              R"(copy sqn\gc8ii\*.mnu ..)", R"(copy sqn\gc8ii\*.?qm)",
+                              R"(copy sqn\gc8ii\*.txt)", R"(copy sqn\gc8ii\*.pic ..)",
+                              R"(copy sqn\gc8ii\*.dat ..)"}));
     ASSERT_EQ(timeline.screens.size(), 3U);
     EXPECT_EQ(timeline.screens[1][1],
               "   ║ Squad   : GC II/8 Groupement de Chasse 25 ZOAN Armée de l'Air        ║");
@@ -285,23 +277,19 @@ TEST_F(SetupTest, TheFrenchFolderFormAndItsOwnMarkerName) {
     timeline = {};
     recorded.marker_contents = {{"GC8ii.txt", true}};
     ASSERT_TRUE(run_squadron_setup(console, shell, gc8ii_setup).ok());
-    EXPECT_EQ(timeline.events,
-              (std::vector<std::string>{pause(gc8ii_squad, will_load, 36), "probe GC8ii.txt",
-                                        pause(gc8ii_squad, already, 36), "run del *.?qm",
-                                        R"(run copy sqn\gc8ii\*.?qm)"}));
+    EXPECT_EQ(timeline.events, setup_timeline(gc8ii_squad, 36, "GC8ii.txt", already,
+                                              {"del *.?qm", R"(copy sqn\gc8ii\*.?qm)"}));
 }
 
 TEST_F(SetupTest, AnAxisUnitWithItsPageNoteOnTheFullPath) {
     ASSERT_TRUE(run_squadron_setup(console, shell, stg2_setup).ok());
     // Three seconds are 55 ticks; the Axis form has four lines and there is no type copy.
     EXPECT_EQ(timeline.events,
-              concatenated({{pause(stg2_squad, will_load, 55), "probe STG2.txt",
-                             pause(stg2_squad, setting_up, 55)},
-                            run_events({"del *.?qm", "del *.txt", R"(copy side\axis\*.* ..)",
-                                        R"(copy nation\german\*.* ..)", R"(copy sqn\STG2\*.mnu ..)",
-                                        R"(copy sqn\STG2\*.?qm)", R"(copy sqn\STG2\*.txt)",
-                                        R"(copy sqn\STG2\*.pic ..)"}),
-                            {pause(stg2_squad, set_up, 55)}}));
+              setup_timeline(stg2_squad, 55, "STG2.txt", setting_up,
+                             {"del *.?qm", "del *.txt", R"(copy side\axis\*.* ..)",
+                              R"(copy nation\german\*.* ..)", R"(copy sqn\STG2\*.mnu ..)",
+                              R"(copy sqn\STG2\*.?qm)", R"(copy sqn\STG2\*.txt)",
+                              R"(copy sqn\STG2\*.pic ..)"}));
     // The note shows on the two notices, never on the announce screen.
     ASSERT_EQ(timeline.screens.size(), 3U);
     EXPECT_EQ(timeline.screens[0], screen(stg2_header, {}, will_load_row));
@@ -312,10 +300,8 @@ TEST_F(SetupTest, AnAxisUnitWithItsPageNoteOnTheFullPath) {
 TEST_F(SetupTest, AnAxisUnitWithItsPageNoteWhenAlreadySetUp) {
     recorded.marker_contents = {{"STG2.txt", true}};
     ASSERT_TRUE(run_squadron_setup(console, shell, stg2_setup).ok());
-    EXPECT_EQ(timeline.events,
-              (std::vector<std::string>{pause(stg2_squad, will_load, 55), "probe STG2.txt",
-                                        pause(stg2_squad, already, 55), "run del *.?qm",
-                                        R"(run copy sqn\stg2\*.?qm)"}));
+    EXPECT_EQ(timeline.events, setup_timeline(stg2_squad, 55, "STG2.txt", already,
+                                              {"del *.?qm", R"(copy sqn\stg2\*.?qm)"}));
     ASSERT_EQ(timeline.screens.size(), 2U);
     EXPECT_EQ(timeline.screens[0], screen(stg2_header, {}, will_load_row));
     EXPECT_EQ(timeline.screens[1], screen(stg2_header, stg2_note, already_row));
