@@ -103,6 +103,22 @@ TEST_F(MainMenuTest, ColoursTheBoxItsTextsAndTheBlueAroundIt) {
     }
 }
 
+// A fresh run of the whole program, past the picture and the quotations page, with one answer
+// typed at the main menu; it ends when the keyboard runs dry.
+struct AnsweredRun {
+    explicit AnsweredRun(std::string_view typed) {
+        frontend.press(other_key);
+        frontend.press(other_key);
+        frontend.type(std::string(typed) + "\n");
+        end = run_program(console, recorder);
+    }
+
+    HeadlessFrontend frontend;
+    Console console{frontend};
+    testing::RecordingShell recorder;
+    ProgramEnd end;
+};
+
 struct AnswerCase {
     const char* typed;
     std::vector<std::string> launches;  // calls the shell saw; empty when the answer was refused
@@ -122,13 +138,9 @@ TEST_F(MainMenuTest, EveryAnswerClass) {
     // clang-format on
     for (const AnswerCase& test : cases) {
         SCOPED_TRACE(test.typed);
-        HeadlessFrontend frontend;
-        Console fresh(frontend);
-        testing::RecordingShell recorder;
-        frontend.press(other_key);
-        frontend.press(other_key);
-        frontend.type(std::string(test.typed) + "\n");
-        EXPECT_EQ(run_program(fresh, recorder).exit_status, 1);
+        AnsweredRun run(test.typed);
+        Console& fresh = run.console;
+        EXPECT_EQ(run.end.exit_status, 1);
         std::string answer_row = fresh.text_screen().row_text(21);
         EXPECT_EQ(answer_row.substr(0, 29 + std::string(test.typed).size()),
                   std::string(" Choose KOV Trevalo mode >>  ") + test.typed);
@@ -138,7 +150,7 @@ TEST_F(MainMenuTest, EveryAnswerClass) {
         if (std::string(test.typed) == "abc") {
             EXPECT_EQ(fresh.text_screen().row_text(23).substr(0, 15), "Redo from start");
         }
-        EXPECT_TRUE(recorder.calls.empty());
+        EXPECT_TRUE(run.recorder.calls.empty());
     }
 }
 
@@ -151,17 +163,13 @@ TEST_F(MainMenuTest, ValidAnswersRunTheirModeAndEndWithStatusZero) {
     // clang-format on
     for (const Case& test : cases) {
         SCOPED_TRACE(test.typed);
-        HeadlessFrontend frontend;
-        Console fresh(frontend);
-        testing::RecordingShell recorder;
-        frontend.press(other_key);
-        frontend.press(other_key);
-        frontend.type(std::string(test.typed) + "\n");
-        const ProgramEnd end = run_program(fresh, recorder);
+        AnsweredRun run(test.typed);
+        Console& fresh = run.console;
+        const ProgramEnd& end = run.end;
         if (test.first_call != nullptr) {
             EXPECT_EQ(end.exit_status, 0);
-            ASSERT_FALSE(recorder.calls.empty());
-            EXPECT_EQ(recorder.calls.front(), test.first_call);
+            ASSERT_FALSE(run.recorder.calls.empty());
+            EXPECT_EQ(run.recorder.calls.front(), test.first_call);
         }
         std::string message = fresh.text_screen().row_text(22);
         EXPECT_EQ(message.find("Choose 1-4"), std::string::npos);
