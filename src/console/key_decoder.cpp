@@ -87,6 +87,23 @@ void KeyDecoder::finish_pending() {
     m_sequence.clear();
 }
 
+void KeyDecoder::add_parameter_byte(unsigned char byte) {
+    m_sequence += static_cast<char>(byte);
+    if (m_sequence.size() > longest_control_sequence) {
+        finish_sequence_as_key();
+        m_state = State::Overlong;
+    }
+}
+
+void KeyDecoder::interrupt_sequence(unsigned char byte) {
+    finish_sequence_as_key();
+    if (byte == escape_byte) {
+        m_state = State::Escape;
+    } else {
+        feed_byte(byte);
+    }
+}
+
 void KeyDecoder::finish_sequence_as_key() {
     push_key(other_key);
     m_state = State::Ground;
@@ -137,19 +154,11 @@ void KeyDecoder::feed_byte(unsigned char byte) {
             if (m_sequence.size() == 2 && byte == '[') {
                 m_state = State::LinuxFunction;
             } else if (byte >= 0x20 && byte <= 0x3F) {
-                m_sequence += static_cast<char>(byte);
-                if (m_sequence.size() > longest_control_sequence) {
-                    finish_sequence_as_key();
-                    m_state = State::Overlong;
-                }
+                add_parameter_byte(byte);
             } else if (byte >= 0x40 && byte <= 0x7E) {
                 end_control_sequence(byte);
-            } else if (byte == escape_byte) {
-                finish_sequence_as_key();
-                m_state = State::Escape;
             } else {
-                finish_sequence_as_key();
-                feed_byte(byte);
+                interrupt_sequence(byte);
             }
             return;
 
@@ -168,19 +177,11 @@ void KeyDecoder::feed_byte(unsigned char byte) {
 
         case State::SingleShift:
             if (byte >= 0x30 && byte <= 0x3F) {
-                m_sequence += static_cast<char>(byte);
-                if (m_sequence.size() > longest_control_sequence) {
-                    finish_sequence_as_key();
-                    m_state = State::Overlong;
-                }
+                add_parameter_byte(byte);
             } else if (byte >= 0x40 && byte <= 0x7E) {
                 finish_sequence_as_key();
-            } else if (byte == escape_byte) {
-                finish_sequence_as_key();
-                m_state = State::Escape;
             } else {
-                finish_sequence_as_key();
-                feed_byte(byte);
+                interrupt_sequence(byte);
             }
             return;
 

@@ -49,6 +49,10 @@ class KeyDecoder {
     void end_control_sequence(unsigned char final);
     void push_key(KeyEvent key) { m_keys.push_back(key); }
     void finish_sequence_as_key();
+    // A parameter byte of a sequence; one that runs on too long is ended as a key.
+    void add_parameter_byte(unsigned char byte);
+    // A byte that cannot belong to the sequence ends it as a key and is read afresh.
+    void interrupt_sequence(unsigned char byte);
 
     State m_state = State::Ground;
     std::string m_sequence;  // the bytes of the escape sequence being read
