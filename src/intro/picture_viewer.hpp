@@ -15,7 +15,8 @@ struct PictureOutcome {
     DisplayMode mode = DisplayMode::Text;  // the graphics mode set, Text when none was
 };
 
-// Shows the picture file (a path relative to the working directory) in the VGA mode of its depth.
+// Shows the picture file (a path relative to the working directory, its name found without regard
+// to letter case) in the VGA mode of its depth.
 // A file that is missing or cannot be read shows nothing; no file is ever created or changed.
 void show_picture(Console& console, std::string_view file_name);
 

@@ -472,6 +472,26 @@ TEST_F(PictureViewerTest, AFileOnDiskShowsAsItsBytesInMemoryDo) {
     EXPECT_EQ(pixels(0, 2), (std::vector<int>{3, 4}));
 }
 
+// File names are matched without regard to letter case, as on DOS; a name spelt exactly wins.
+TEST_F(PictureViewerTest, ThePictureIsFoundWhateverTheLetterCaseOfItsName) {
+    const auto write = [](const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    };
+    ScratchDirectory scratch;
+    write(scratch.path() / "intro.bmp", eight_bit(1, 1).bytes({7, 0, 0, 0}).build());
+    show_picture(console, (scratch.path() / "INTRO.BMP").string());
+    ASSERT_EQ(console.mode(), DisplayMode::Vga13h);
+    EXPECT_EQ(screen().pixel(0, 0), 7);
+
+    write(scratch.path() / "Intro.Bmp", eight_bit(1, 1).bytes({9, 0, 0, 0}).build());
+    write(scratch.path() / "INTRO.BMP", eight_bit(1, 1).bytes({5, 0, 0, 0}).build());
+    show_picture(console, (scratch.path() / "INTRO.BMP").string());
+    EXPECT_EQ(screen().pixel(0, 0), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 3);
+}
+
 // Real files nobody here wrote: each is shown or refused, matching the plain viewer where the
 // declared size lets the plain viewer run in reasonable time.
 TEST_F(PictureViewerTest, TheBmpsuiteFilesShowOrAreRefusedLikeThePlainViewer) {
