@@ -178,6 +178,17 @@ TEST_F(ConsoleTest, ReadTextKeepsCaseAndDropsSurroundingBlanks) {
     EXPECT_EQ(text.value(), "Jg52");
 }
 
+// Tab is a character key like any other: it stays in the answer, behind the trailing spaces that
+// go, and its echo takes one cell (so Backspace and Esc stay in step with the screen).
+TEST_F(ConsoleTest, ReadTextKeepsATrailingTabTypedAtThePromptAndEchoesItAsOneBlank) {
+    keyboard.type("19\t \n");
+    const auto text = console.read_text("? ");
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text.value(), "19\t");
+    EXPECT_EQ(row(1).substr(0, 6), "? 19  ");
+    EXPECT_EQ(console.cursor_row(), 2);
+}
+
 TEST_F(ConsoleTest, ReadTextWithACommaAsksAgain) {
     keyboard.type("19,x\n\"  a  \"\n");
     const auto text = console.read_text("? ");

@@ -16,6 +16,8 @@ void HeadlessFrontend::type(std::string_view text) {
         const char32_t character = decode_utf8(text, index);
         if (character == U'\n') {
             press(enter_key);
+        } else if (character == U'\t') {
+            press(character_key('\t'));  // as the terminal reads Tab: a key kept in answers
         } else {
             press(character_key(glyph_for(character).value_or('?')));
         }

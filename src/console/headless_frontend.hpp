@@ -15,7 +15,7 @@ public:
     // Queues a key. Without a tick it is typed whenever the program next blocks for a key; with one
     // it is typed when the virtual clock reaches that tick (and may then end a running wait).
     void press(KeyEvent key, std::optional<Ticks> at_tick = std::nullopt);
-    // Queues each character of a UTF-8 text as a key; '\n' is Enter.
+    // Queues each character of a UTF-8 text as a key; '\n' is Enter, '\t' the Tab key.
     void type(std::string_view text);
     std::size_t keys_left() const { return m_script.size(); }
 
