@@ -7,6 +7,7 @@
 
 #include "console/headless_frontend.hpp"
 #include "console/text_screen.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
@@ -17,11 +18,8 @@ protected:
     Console console{keyboard};
 
     std::string row(int number) const { return console.text_screen().row_text(number); }
-    // The row without its trailing blanks.
     std::string trimmed(int number) const {
-        std::string text = row(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
+        return testing::trimmed_row(console.text_screen(), number);
     }
     const Cell& cell(int row_number, int column) const {
         return console.text_screen().at(row_number, column);

@@ -7,6 +7,7 @@
 #include "app/main_flow.hpp"
 #include "console/headless_frontend.hpp"
 #include "support/recording_shell.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
@@ -28,9 +29,7 @@ protected:
     ProgramEnd run() { return run_program(console, shell); }
     std::string row(int number) const { return console.text_screen().row_text(number); }
     std::string trimmed(int number) const {
-        std::string text = row(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
+        return testing::trimmed_row(console.text_screen(), number);
     }
     const Cell& cell(int row_number, int column) const {
         return console.text_screen().at(row_number, column);

@@ -13,15 +13,9 @@
 #include "shell/launch.hpp"
 #include "shell/shell.hpp"
 #include "support/recording_shell.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo::testing {
-
-// A row of the screen with its trailing blanks removed.
-inline std::string trimmed_row(const TextScreen& screen, int row) {
-    std::string text = screen.row_text(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 // The rows of the text window, trailing blanks removed, empty rows at the end dropped; a screen
 // reads like a list of lines.
