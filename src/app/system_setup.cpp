@@ -25,7 +25,8 @@ std::unique_ptr<Shell> make_system_shell(Console& console) {
         console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
                             .copier = std::make_unique<SystemFileCopier>(),
                             .comspec = std::move(comspec),
-                            .working_directory = std::move(working_directory)});
+                            .working_directory = std::move(working_directory),
+                            .keep_originals = true});
 }
 
 }  // namespace trevalo

@@ -174,7 +174,14 @@ void BuiltinInterpreter::copy(const CommandLine& command, const fs::path& workin
             m_console.print_line(copied_onto_itself);
             continue;
         }
-        if (const std::error_code error = m_copier.copy(source, target)) {
+        std::error_code error = m_keeper ? m_keeper->before_copy(source, target) : std::error_code{};
+        if (!error) {
+            error = m_copier.copy(source, target);
+            if (m_keeper) {
+                m_keeper->after_change(!error);
+            }
+        }
+        if (error) {
             m_console.print_line(copy_failure_message(error));
             continue;
         }
@@ -205,8 +212,13 @@ void BuiltinInterpreter::remove(const CommandLine& command, const fs::path& work
         return;
     }
     for (const fs::path& file : files) {
-        std::error_code error;
-        fs::remove(file, error);
+        std::error_code error = m_keeper ? m_keeper->before_remove(file) : std::error_code{};
+        if (!error) {
+            fs::remove(file, error);
+            if (m_keeper) {
+                m_keeper->after_change(!error);
+            }
+        }
         if (error) {
             m_console.print_line(access_denied);
         }
@@ -251,8 +263,13 @@ void BuiltinInterpreter::rename(const CommandLine& command, const fs::path& work
             all_done = false;
             continue;
         }
-        std::error_code error;
-        fs::rename(file, *folder / new_name, error);
+        std::error_code error = m_keeper ? m_keeper->before_rename(file, *folder / new_name) : std::error_code{};
+        if (!error) {
+            fs::rename(file, *folder / new_name, error);
+            if (m_keeper) {
+                m_keeper->after_change(!error);
+            }
+        }
         if (error) {
             all_done = false;
             continue;

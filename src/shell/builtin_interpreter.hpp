@@ -8,14 +8,17 @@
 #include "console/console.hpp"
 #include "shell/command_line.hpp"
 #include "shell/file_copier.hpp"
+#include "shell/originals_keeper.hpp"
 #include "shell/process_runner.hpp"
 
 namespace trevalo {
 
 class BuiltinInterpreter {
 public:
-    BuiltinInterpreter(Console& console, ProcessRunner& runner, FileCopier& copier)
-        : m_console(console), m_runner(runner), m_copier(copier) {}
+    // With a keeper, every file of the game and data directories is kept before its first change.
+    BuiltinInterpreter(Console& console, ProcessRunner& runner, FileCopier& copier,
+                       OriginalsKeeper* keeper = nullptr)
+        : m_console(console), m_runner(runner), m_copier(copier), m_keeper(keeper) {}
 
     // Carries out one line in the folder. Like any command interpreter it reports problems with the
     // command (nothing matched, a program that is not there) as a message on the console, at its
@@ -31,6 +34,7 @@ private:
     Console& m_console;
     ProcessRunner& m_runner;
     FileCopier& m_copier;
+    OriginalsKeeper* m_keeper;
 };
 
 }  // namespace trevalo

@@ -32,7 +32,10 @@ SystemShell::SystemShell(Console& console, ShellSetup setup)
       m_copier(setup.copier ? std::move(setup.copier) : std::make_unique<PortableFileCopier>()),
       m_comspec(std::move(setup.comspec)),
       m_working_directory(std::move(setup.working_directory)),
-      m_interpreter(console, *m_runner, *m_copier) {}
+      m_keeper(setup.keep_originals && !m_comspec
+                   ? std::make_unique<OriginalsKeeper>(m_working_directory, *m_copier)
+                   : nullptr),
+      m_interpreter(console, *m_runner, *m_copier, m_keeper.get()) {}
 
 Status SystemShell::run(std::string_view command_line) {
     if (command_line.size() > longest_command_line) {

@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "shell/builtin_interpreter.hpp"
 #include "shell/file_copier.hpp"
+#include "shell/originals_keeper.hpp"
 #include "shell/process_runner.hpp"
 #include "shell/shell.hpp"
 
@@ -24,6 +25,9 @@ struct ShellSetup {
     std::optional<std::string> comspec;  // the interpreter to run lines with; none: the built-in one
     // Where relative names start; change_directory moves it, and the process's own with it.
     std::filesystem::path working_directory;
+    // Whether the built-in interpreter keeps the originals of the data directory (the working
+    // directory at start) and its parent before it changes them.
+    bool keep_originals = false;
 };
 
 class SystemShell final : public Shell {
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<FileCopier> m_copier;
     std::optional<std::string> m_comspec;
     std::filesystem::path m_working_directory;
+    std::unique_ptr<OriginalsKeeper> m_keeper;
     BuiltinInterpreter m_interpreter;
 };
 

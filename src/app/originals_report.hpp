@@ -1,0 +1,18 @@
+// What `trevalo --restore` and `trevalo --check` say about the originals kept.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shell/originals_restore.hpp"
+
+namespace trevalo {
+
+// The restore's report, one line each: counts, then every file left alone or not restored.
+std::string restore_report_text(const RestoreReport& report);
+// 0 when everything was restored (or nothing had been kept), 3 otherwise.
+int restore_exit_status(const RestoreReport& report);
+// The line on the originals kept in a data directory; none: the manifest could not be read.
+std::string kept_originals_line(std::optional<int> count);
+
+}  // namespace trevalo

@@ -1,0 +1,226 @@
+// Keeping originals: a copy of each file before its first change, and a journal written before
+// every change, so that a run killed at any point still leaves a manifest that tells the truth.
+#include "shell/originals_keeper.hpp"
+
+#include <fstream>
+#include <iterator>
+
+#include "shell/dos_path.hpp"
+
+namespace fs = std::filesystem;
+
+namespace trevalo {
+namespace {
+
+constexpr std::string_view originals_folder_name = "ORIGINAL";
+
+bool same_folder(const fs::path& folder, const fs::path& other) {
+    if (folder == other) {
+        return true;
+    }
+    std::error_code error;
+    return fs::equivalent(folder, other, error);
+}
+
+std::optional<std::string> read_text(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+OriginalsLayout OriginalsLayout::of(const fs::path& data_directory) {
+    // A folder of that name in other letters is the same folder, as every name here.
+    fs::path folder = find_in_folder(data_directory, originals_folder_name)
+                          .value_or(data_directory / originals_folder_name);
+    return {data_directory, data_directory.parent_path(), std::move(folder)};
+}
+
+fs::path OriginalsLayout::kept_folder(KeptDirectory directory) const {
+    return folder / (directory == KeptDirectory::Game ? "GAME" : "DATA");
+}
+
+fs::path OriginalsLayout::directory(KeptDirectory directory) const {
+    return directory == KeptDirectory::Game ? game_directory : data_directory;
+}
+
+OriginalsKeeper::OriginalsKeeper(const fs::path& data_directory, FileCopier& copier)
+    : m_layout(OriginalsLayout::of(data_directory)), m_copier(copier) {}
+
+OriginalsKeeper::~OriginalsKeeper() {
+    flush();
+}
+
+void OriginalsKeeper::flush() {
+    if (m_journal && !m_failure) {
+        (void)write_buffer();
+    }
+}
+
+std::optional<KeptDirectory> OriginalsKeeper::directory_of(const fs::path& file) const {
+    const fs::path folder = file.parent_path();
+    if (same_folder(folder, m_layout.data_directory)) {
+        return KeptDirectory::Data;
+    }
+    if (same_folder(folder, m_layout.game_directory)) {
+        return KeptDirectory::Game;
+    }
+    return std::nullopt;
+}
+
+// Reads the journal once, drops an unfinished last line, and opens it for appending; the folders
+// are made on the first change, so a run that changes nothing leaves nothing.
+// (The kept folders are made again if someone took them away.)
+std::error_code OriginalsKeeper::open_journal() {
+    if (m_journal || m_failure) {
+        return m_failure;
+    }
+    const fs::path manifest = m_layout.manifest();
+    std::error_code error;
+    for (const KeptDirectory directory : {KeptDirectory::Game, KeptDirectory::Data}) {
+        if (!error) {
+            fs::create_directories(m_layout.kept_folder(directory), error);
+        }
+    }
+    if (error) {
+        return m_failure = error;
+    }
+    if (fs::exists(manifest, error)) {
+        const std::optional<std::string> text = read_text(manifest);
+        if (!text) {
+            return m_failure = std::make_error_code(std::errc::io_error);
+        }
+        m_state = read_manifest(*text);
+        const std::size_t complete = text->rfind('\n') + 1;  // 0 when there is no whole line
+        if (complete != text->size()) {
+            fs::resize_file(manifest, complete, error);
+        }
+        if (!error) {
+            m_journal.reset(std::fopen(manifest.c_str(), "ab"));
+        }
+    } else if (!error) {
+        m_journal.reset(std::fopen(manifest.c_str(), "ab"));
+        m_buffer.insert(0, manifest_header);
+    }
+    if (!error && !m_journal) {
+        error = std::make_error_code(std::errc::permission_denied);
+    }
+    return m_failure = error;
+}
+
+void OriginalsKeeper::record(ManifestRecord record) {
+    m_buffer += format_record(record);
+    m_state.apply(record);
+}
+
+// The first time a name is changed: a file there is an original, kept once; no file there means
+// whatever the runs leave under the name was added.
+std::error_code OriginalsKeeper::start_name(KeptDirectory directory, const fs::path& file) {
+    const std::string name = file.filename().string();
+    if (m_state.find(directory, name) != nullptr) {
+        return {};
+    }
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error))) {
+        record({.kind = RecordKind::Added, .directory = directory, .name = name, .digest = {}});
+        return {};
+    }
+    const std::optional<FileDigest> original = m_digester.digest(file);
+    if (!original) {
+        return std::make_error_code(std::errc::permission_denied);
+    }
+    if (const std::error_code copy_error =
+            m_copier.copy(file, m_layout.kept_folder(directory) / name)) {
+        return copy_error;
+    }
+    record({.kind = RecordKind::Kept, .directory = directory, .name = name, .digest = *original});
+    return {};
+}
+
+void OriginalsKeeper::announce(KeptDirectory directory, const fs::path& file,
+                               const LeftState& state) {
+    std::string name = file.filename().string();
+    record({.kind = state ? RecordKind::WillWrite : RecordKind::WillRemove,
+            .directory = directory,
+            .name = name,
+            .digest = state.value_or(FileDigest{})});
+    m_announced.push_back({directory, std::move(name)});
+}
+
+std::error_code OriginalsKeeper::write_buffer() {
+    if (m_buffer.empty()) {
+        return {};
+    }
+    const std::size_t size = m_buffer.size();
+    const std::size_t written = std::fwrite(m_buffer.data(), 1, size, m_journal.get());
+    m_buffer.clear();
+    if (written != size || std::fflush(m_journal.get()) != 0) {
+        m_failure = std::make_error_code(std::errc::io_error);
+    }
+    return m_failure;
+}
+
+std::error_code OriginalsKeeper::before_copy(const fs::path& source, const fs::path& target) {
+    const auto directory = directory_of(target);
+    if (!directory) {
+        return {};
+    }
+    if (std::error_code error = open_journal(); error || (error = start_name(*directory, target))) {
+        return error;
+    }
+    const std::optional<FileDigest> copied = m_digester.digest(source);
+    if (!copied) {
+        return std::make_error_code(std::errc::permission_denied);
+    }
+    announce(*directory, target, copied);
+    return write_buffer();
+}
+
+std::error_code OriginalsKeeper::before_remove(const fs::path& file) {
+    const auto directory = directory_of(file);
+    if (!directory) {
+        return {};
+    }
+    if (std::error_code error = open_journal(); error || (error = start_name(*directory, file))) {
+        return error;
+    }
+    announce(*directory, file, std::nullopt);
+    return write_buffer();
+}
+
+std::error_code OriginalsKeeper::before_rename(const fs::path& from, const fs::path& to) {
+    const auto directory = directory_of(from);
+    if (!directory) {
+        return {};
+    }
+    if (std::error_code error = open_journal();
+        error || (error = start_name(*directory, from)) || (error = start_name(*directory, to))) {
+        return error;
+    }
+    const std::optional<FileDigest> moved = m_digester.digest(from);
+    if (!moved) {
+        return std::make_error_code(std::errc::permission_denied);
+    }
+    announce(*directory, from, std::nullopt);
+    announce(*directory, to, moved);
+    return write_buffer();
+}
+
+void OriginalsKeeper::after_change(bool done) {
+    for (Name& announced : m_announced) {
+        record({.kind = done ? RecordKind::Done : RecordKind::NotDone,
+                .directory = announced.directory,
+                .name = std::move(announced.name),
+                .digest = {}});
+    }
+    m_announced.clear();
+}
+
+}  // namespace trevalo

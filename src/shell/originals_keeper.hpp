@@ -1,0 +1,82 @@
+// Keeps the game's own files before the built-in interpreter replaces, deletes or renames them,
+// and journals every change it makes to the game and data directories, so that all can be put back.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "shell/file_copier.hpp"
+#include "shell/file_digest.hpp"
+#include "shell/originals_manifest.hpp"
+
+namespace trevalo {
+
+// Where the originals of a data directory are kept: ORIGINAL\GAME\ and ORIGINAL\DATA\ hold the
+// files, ORIGINAL\MANIFEST.TXT the journal. The data directory's patterns never reach into it.
+struct OriginalsLayout {
+    std::filesystem::path data_directory;
+    std::filesystem::path game_directory;
+    std::filesystem::path folder;
+
+    static OriginalsLayout of(const std::filesystem::path& data_directory);
+    std::filesystem::path manifest() const { return folder / "MANIFEST.TXT"; }
+    std::filesystem::path kept_folder(KeptDirectory directory) const;
+    std::filesystem::path directory(KeptDirectory directory) const;
+};
+
+class OriginalsKeeper {
+  public:
+    OriginalsKeeper(const std::filesystem::path& data_directory, FileCopier& copier);
+    ~OriginalsKeeper();
+    OriginalsKeeper(const OriginalsKeeper&) = delete;
+    OriginalsKeeper& operator=(const OriginalsKeeper&) = delete;
+
+    // Each is called just before the change, and the change must not happen when it returns an
+    // error: then the original could not be kept or the change not be journaled. Files outside the
+    // game directory and the data directory itself pass untouched.
+    std::error_code before_copy(const std::filesystem::path& source,
+                                const std::filesystem::path& target);
+    std::error_code before_remove(const std::filesystem::path& file);
+    std::error_code before_rename(const std::filesystem::path& from,
+                                  const std::filesystem::path& to);
+    // Just after the change announced last: whether it took effect. Written with the next change
+    // (a run killed before that leaves both states acceptable, which is what they are).
+    void after_change(bool done);
+    // Writes what is still buffered; also done when the keeper goes.
+    void flush();
+
+  private:
+    struct Name {
+        KeptDirectory directory;
+        std::string name;
+    };
+
+    std::optional<KeptDirectory> directory_of(const std::filesystem::path& file) const;
+    std::error_code open_journal();
+    std::error_code start_name(KeptDirectory directory, const std::filesystem::path& file);
+    void record(ManifestRecord record);
+    void announce(KeptDirectory directory, const std::filesystem::path& file,
+                  const LeftState& state);
+    std::error_code write_buffer();
+
+    struct FileCloser {
+        void operator()(std::FILE* stream) const { std::fclose(stream); }
+    };
+
+    OriginalsLayout m_layout;
+    FileCopier& m_copier;
+    FileDigester m_digester;
+    ManifestState m_state;
+    std::unique_ptr<std::FILE, FileCloser> m_journal;
+    std::error_code m_failure;  // once the journal fails, nothing more may change
+    std::string m_buffer;
+    std::vector<Name> m_announced;
+};
+
+}  // namespace trevalo
