@@ -21,6 +21,7 @@
 #include "console/headless_frontend.hpp"
 #include "platform/file_copy.hpp"
 #include "shell/builtin_interpreter.hpp"
+#include "shell/originals_keeper.hpp"
 
 namespace fs = std::filesystem;
 
@@ -106,11 +107,20 @@ public:
 
 enum class Destination : std::int64_t { Empty = 0, Replacing = 1 };
 
+// Whether the interpreter keeps originals: not at all, as a later run does (every name already in
+// the manifest: a journal record before and after each file), or as the first run does (every
+// file it replaces kept first).
+enum class Keeping : std::int64_t { Off = 0, LaterRun = 1, FirstRun = 2 };
+
 // Readies the game directory for a copy: empty, or holding every file already; the previous
 // copy's writes go to disk first, so that no copy pays for another's.
-void prepare(const Campaign& campaign, Destination destination) {
+void prepare(const Campaign& campaign, Destination destination, Keeping keeping) {
     if (destination == Destination::Empty) {
         campaign.clear_game_directory();
+    }
+    if (keeping == Keeping::FirstRun || keeping == Keeping::Off) {
+        std::error_code ignored;
+        fs::remove_all(campaign.data() / "ORIGINAL", ignored);
     }
     (void)std::system("sync");
 }
@@ -131,16 +141,16 @@ double median(std::vector<double> values) {
 // their ratio.
 void copy_campaign(benchmark::State& state, const Campaign& campaign) {
     const auto destination = static_cast<Destination>(state.range(0));
+    const auto keeping = static_cast<Keeping>(state.range(1));
     HeadlessFrontend keyboard;
     Console console(keyboard);
     NoPrograms programs;
     SystemFileCopier copier;
-    BuiltinInterpreter interpreter(console, programs, copier);
     std::string cp_command = "cd '" + campaign.data().string() + "'";
     for (const std::string_view folder : campaign_folders) {
         cp_command += " && cp -p " + disk_path(folder) + "/* ..";
     }
-    prepare(campaign, Destination::Empty);
+    prepare(campaign, Destination::Empty, Keeping::Off);
     if (destination == Destination::Replacing && std::system(cp_command.c_str()) != 0) {
         state.SkipWithError("cp -p failed");
         return;
@@ -151,12 +161,17 @@ void copy_campaign(benchmark::State& state, const Campaign& campaign) {
     bool builtin_first = true;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
-            prepare(campaign, destination);
+            prepare(campaign, destination, keeping);
             const auto start = std::chrono::steady_clock::now();
             if ((turn == 0) == builtin_first) {
+                // A run of the program: its keeper reads the manifest on the first change.
+                OriginalsKeeper keeper(campaign.data(), copier);
+                BuiltinInterpreter interpreter(console, programs, copier,
+                                               keeping == Keeping::Off ? nullptr : &keeper);
                 for (const std::string_view folder : campaign_folders) {
                     interpreter.run("copy " + std::string(folder) + "\\*.* ..", campaign.data());
                 }
+                keeper.flush();
                 builtin_seconds.push_back(seconds_since(start));
                 state.SetIterationTime(builtin_seconds.back());
             } else {
@@ -186,9 +201,12 @@ int main(int argc, char** argv) {
                 campaign.file_count(), static_cast<double>(campaign.total_bytes()) / 1e6,
                 trevalo::campaign_folders.size());
     benchmark::RegisterBenchmark("copy_campaign", trevalo::copy_campaign, std::cref(campaign))
-        ->ArgName("replacing")
-        ->Arg(static_cast<std::int64_t>(trevalo::Destination::Empty))
-        ->Arg(static_cast<std::int64_t>(trevalo::Destination::Replacing))
+        ->ArgNames({"replacing", "keeping"})
+        ->Args({0, 0})
+        ->Args({1, 0})
+        ->Args({0, 1})
+        ->Args({1, 1})
+        ->Args({1, 2})
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(15);

@@ -2,6 +2,7 @@
 // every change, so that a run killed at any point still leaves a manifest that tells the truth.
 #include "shell/originals_keeper.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -34,6 +35,25 @@ std::optional<std::string> read_text(const fs::path& file) {
     return text;
 }
 
+// A journal gets longer with every run; once it holds many more records than its names need, it
+// is written anew beside the old one and renamed over it, so that nothing is lost at any moment.
+constexpr std::size_t spare_records_allowed = 1024;
+
+void compact_if_long(const OriginalsLayout& layout, std::string_view text,
+                     const ManifestState& state) {
+    const auto records = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (records < spare_records_allowed + 4 * state.entries().size()) {
+        return;
+    }
+    std::vector<const ManifestEntry*> entries;
+    entries.reserve(state.entries().size());
+    for (const ManifestEntry& entry : state.entries()) {
+        entries.push_back(&entry);
+    }
+    // On failure the long journal, which says the same, stays.
+    (void)layout.replace_manifest(manifest_text(entries));
+}
+
 }  // namespace
 
 OriginalsLayout OriginalsLayout::of(const fs::path& data_directory) {
@@ -41,6 +61,19 @@ OriginalsLayout OriginalsLayout::of(const fs::path& data_directory) {
     fs::path folder = find_in_folder(data_directory, originals_folder_name)
                           .value_or(data_directory / originals_folder_name);
     return {data_directory, data_directory.parent_path(), std::move(folder)};
+}
+
+std::error_code OriginalsLayout::replace_manifest(std::string_view text) const {
+    {
+        std::ofstream stream(new_manifest(), std::ios::binary | std::ios::trunc);
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!stream.flush()) {
+            return std::make_error_code(std::errc::io_error);
+        }
+    }
+    std::error_code error;
+    fs::rename(new_manifest(), manifest(), error);
+    return error;
 }
 
 fs::path OriginalsLayout::kept_folder(KeptDirectory directory) const {
@@ -101,6 +134,9 @@ std::error_code OriginalsKeeper::open_journal() {
         const std::size_t complete = text->rfind('\n') + 1;  // 0 when there is no whole line
         if (complete != text->size()) {
             fs::resize_file(manifest, complete, error);
+        }
+        if (!error) {
+            compact_if_long(m_layout, *text, m_state);
         }
         if (!error) {
             m_journal.reset(std::fopen(manifest.c_str(), "ab"));

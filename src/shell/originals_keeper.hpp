@@ -26,6 +26,10 @@ struct OriginalsLayout {
 
     static OriginalsLayout of(const std::filesystem::path& data_directory);
     std::filesystem::path manifest() const { return folder / "MANIFEST.TXT"; }
+    // Where a manifest written anew waits until it is complete.
+    std::filesystem::path new_manifest() const { return folder / "MANIFEST.NEW"; }
+    // Replaces the manifest by this text at once: beside it first, then renamed over it.
+    std::error_code replace_manifest(std::string_view text) const;
     std::filesystem::path kept_folder(KeptDirectory directory) const;
     std::filesystem::path directory(KeptDirectory directory) const;
 };

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
 #include "console/headless_frontend.hpp"
 #include "shell/builtin_interpreter.hpp"
 #include "support/fake_process_runner.hpp"
@@ -149,6 +153,41 @@ TEST_F(OriginalsKeeperTest, ALaterRunGoesOnFromAJournalCutOffInTheMiddleOfALine)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->left, FileDigester().digest(tree / "KOV.EXE"));
     EXPECT_EQ(tree.read("TREVALO/ORIGINAL/GAME/KOV.EXE"), "the game");
+}
+
+TEST_F(OriginalsKeeperTest, AJournalLongerThanItsNamesNeedIsWrittenAnewSayingTheSame) {
+    in_game("DEL KOV.EXE");
+    in_game("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE");
+    keeper.flush();
+    {
+        // Many runs' changes of one name, the last one begun and never confirmed.
+        std::ofstream journal(tree / "TREVALO/ORIGINAL/MANIFEST.TXT",
+                              std::ios::app | std::ios::binary);
+        for (int run = 0; run < 2000; ++run) {
+            journal << "X G KOV.EXE\nC G KOV.EXE\n"
+                    << format_record({.kind = RecordKind::WillWrite,
+                                      .directory = KeptDirectory::Game,
+                                      .name = "KOV.EXE",
+                                      .digest = {1, 2}})
+                    << "C G KOV.EXE\n";
+        }
+        journal << "X G KOV.EXE\n";
+    }
+    const ManifestState long_state = read_manifest(manifest());
+    OriginalsKeeper later(tree / "TREVALO", copier);
+    BuiltinInterpreter next_run(console, runner, copier, &later);
+    next_run.run("copy side\\allied\\SIDE.DAT ..", tree / "TREVALO");
+    later.flush();
+    const std::string text = manifest();
+    EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 12);
+    const ManifestState state = read_manifest(text);
+    const ManifestEntry* entry = state.find(KeptDirectory::Game, "KOV.EXE");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->original, long_state.find(KeptDirectory::Game, "KOV.EXE")->original);
+    EXPECT_EQ(entry->left, (FileDigest{1, 2}));
+    EXPECT_EQ(entry->pending, (std::vector<LeftState>{std::nullopt}));
+    EXPECT_NE(state.find(KeptDirectory::Game, "SIDE.DAT"), nullptr);
+    EXPECT_FALSE(tree.exists("TREVALO/ORIGINAL/MANIFEST.NEW"));
 }
 
 TEST_F(OriginalsKeeperTest, RenamesJournalBothNames) {

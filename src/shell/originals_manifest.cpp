@@ -208,6 +208,16 @@ const ManifestEntry* ManifestState::find(KeptDirectory directory, std::string_vi
     return found == m_index.end() ? nullptr : &m_entries[found->second];
 }
 
+std::string manifest_text(const std::vector<const ManifestEntry*>& entries) {
+    std::string text(manifest_header);
+    for (const ManifestEntry* entry : entries) {
+        for (const ManifestRecord& record : entry->records()) {
+            text += format_record(record);
+        }
+    }
+    return text;
+}
+
 ManifestState read_manifest(std::string_view text) {
     ManifestState state;
     while (!text.empty()) {

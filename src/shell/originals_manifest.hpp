@@ -71,6 +71,9 @@ class ManifestState {
     std::unordered_map<std::string, std::size_t> m_index;  // directory letter and name
 };
 
+// A journal that says the same of these entries in as few records as it takes.
+std::string manifest_text(const std::vector<const ManifestEntry*>& entries);
+
 // Replays a journal. Lines that are no record are skipped, and so is an unfinished last line: a
 // run killed in the middle of a write leaves at most that.
 ManifestState read_manifest(std::string_view text);

@@ -74,30 +74,15 @@ Judged restore_entry(const ManifestEntry& entry, const OriginalsLayout& layout,
     return {Outcome::Restored, {}};
 }
 
-// The manifest of the names left alone, written beside the old one and renamed over it; none left:
-// no manifest.
-std::error_code write_manifest(const fs::path& manifest,
+// The manifest of the names left alone; none left: no manifest.
+std::error_code write_manifest(const OriginalsLayout& layout,
                                const std::vector<const ManifestEntry*>& kept_on) {
     std::error_code error;
     if (kept_on.empty()) {
-        fs::remove(manifest, error);
+        fs::remove(layout.manifest(), error);
         return error;
     }
-    const fs::path written = manifest.parent_path() / "MANIFEST.NEW";
-    {
-        std::ofstream stream(written, std::ios::binary | std::ios::trunc);
-        stream << manifest_header;
-        for (const ManifestEntry* entry : kept_on) {
-            for (const ManifestRecord& record : entry->records()) {
-                stream << format_record(record);
-            }
-        }
-        if (!stream.flush()) {
-            return std::make_error_code(std::errc::io_error);
-        }
-    }
-    fs::rename(written, manifest, error);
-    return error;
+    return layout.replace_manifest(manifest_text(kept_on));
 }
 
 // Removes whatever the kept folders hold besides the copies still listed (copies made by a run
@@ -128,7 +113,7 @@ void tidy_folders(const OriginalsLayout& layout, const std::vector<const Manifes
         }
         error.clear();
     }
-    fs::remove(layout.folder / "MANIFEST.NEW", error);
+    fs::remove(layout.new_manifest(), error);
     if (fs::is_empty(layout.folder, error) && !error) {
         fs::remove(layout.folder, error);
     }
@@ -168,7 +153,7 @@ RestoreReport restore_originals(const fs::path& data_directory, FileCopier& copi
                 break;
         }
     }
-    if (const std::error_code error = write_manifest(layout.manifest(), kept_on)) {
+    if (const std::error_code error = write_manifest(layout, kept_on)) {
         // The old manifest stays: every name it lists is judged again next time, and the kept
         // copies stay with it.
         report.failed.push_back({KeptDirectory::Data, "ORIGINAL\\MANIFEST.TXT", error.message()});

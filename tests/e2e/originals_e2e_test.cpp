@@ -1,0 +1,194 @@
+// End to end: the real trevalo killed with SIGKILL in the middle of a set-up, then trevalo
+// --restore without a terminal, on a demo campaign installed over a game with files of its own;
+// whole trees compared with what they held before the first run.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "e2e/pty_session.hpp"
+#include "support/tree_snapshot.hpp"
+
+namespace trevalo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path program = TREVALO_PROGRAM;
+constexpr std::string_view arrow_up = "\x1b[A";  // ends waits and types nothing
+// Enough files in the side folder that the set-up's copy of it lasts long enough to be killed in.
+constexpr int side_files = 1500;
+constexpr int side_files_the_game_has = 500;
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+class OriginalsInTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device random;
+        do {
+            m_game =
+                fs::temp_directory_path() / ("trevalo-originals-e2e-" + std::to_string(random()));
+        } while (!fs::create_directory(m_game));
+        fs::copy(fs::path(TREVALO_DEMO_DIR) / "game", m_game, fs::copy_options::recursive);
+        for (const auto& entry : fs::recursive_directory_iterator(m_game)) {
+            if (entry.path().filename() == "KOV.EXE") {
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+            }
+        }
+        const std::string block(2048, 'x');
+        for (int index = 0; index < side_files; ++index) {
+            char name[16];
+            std::snprintf(name, sizeof name, "S%04d.DAT", index);
+            std::ofstream(m_game / "TREVALO/side/allied" / name) << "allied " << index << block;
+            if (index < side_files_the_game_has) {
+                std::ofstream(m_game / name) << "the game's own " << index;
+            }
+        }
+        std::ofstream(m_game / "TREVALO/README.TXT") << "the add-on's notes";
+        m_before = snapshot_tree(m_game);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_game, ignored);
+    }
+
+    SessionOptions options() const {
+        SessionOptions result;
+        result.working_directory = m_game / "TREVALO";
+        return result;
+    }
+
+    // trevalo --restore in the data directory, with no terminal at all.
+    CommandResult restore() const {
+        const fs::path output = m_game / "restore.out";
+        const std::string command = "cd '" + (m_game / "TREVALO").string() + "' && '" +
+                                    program.string() + "' --restore </dev/null >'" +
+                                    output.string() + "' 2>&1";
+        const int wait_status = std::system(command.c_str());
+        CommandResult result;
+        result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+        std::ifstream stream(output);
+        result.output.assign(std::istreambuf_iterator<char>(stream),
+                             std::istreambuf_iterator<char>());
+        fs::remove(output);
+        return result;
+    }
+
+    static bool shows(const VirtualTerminal& terminal, std::string_view text) {
+        return terminal.screen_text().find(text) != std::string::npos;
+    }
+
+    // From the intro to No.19 Squadron's set-up, which starts on its own after the history page.
+    static void choose_no19(PtySession& session) {
+        ASSERT_TRUE(session.started());
+        ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
+            return shows(terminal, " Choose KOV Trevalo mode >>");
+        })) << session.terminal().screen_text();
+        session.send("3\r");
+        ASSERT_TRUE(session.wait_for_text(" Choose Squadron >>"))
+            << session.terminal().screen_text();
+        session.send("1\r");
+        ASSERT_TRUE(session.wait_for_text(" Press any key to continue... "))
+            << session.terminal().screen_text();
+        ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
+            return !shows(terminal, " Press any key to continue... ");
+        }));
+    }
+
+    // A whole run: No.19 set up, phase 2, the stand-in game started and left.
+    void fly_no19() const {
+        PtySession session(program, options());
+        choose_no19(session);
+        ASSERT_TRUE(session.wait_for_text(" Choose Phase >>", std::chrono::seconds(60)))
+            << session.terminal().screen_text();
+        session.send("2\r");
+        ASSERT_TRUE(session.wait_for_text("Press any key to end the game."))
+            << session.terminal().screen_text();
+        session.send("x");
+        const auto status = session.wait_for_exit();
+        ASSERT_TRUE(status && status->exited && status->code == 0)
+            << (status ? describe(*status) : "running");
+    }
+
+    // A run killed with SIGKILL once the set-up has journaled this many bytes: in the middle of
+    // the side folder's copy.
+    void killed_run(std::uintmax_t journal_bytes) const {
+        PtySession session(program, options());
+        choose_no19(session);
+        const fs::path manifest = m_game / "TREVALO/ORIGINAL/MANIFEST.TXT";
+        std::atomic<bool> killed = false;
+        std::thread killer([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            std::error_code error;
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (fs::file_size(manifest, error) > journal_bytes && !error) {
+                    ::kill(session.pid(), SIGKILL);
+                    killed = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        const auto status = session.wait_for_exit(std::chrono::seconds(60));
+        killer.join();
+        ASSERT_TRUE(killed);
+        ASSERT_TRUE(status && !status->exited && status->signal == SIGKILL)
+            << (status ? describe(*status) : "running");
+        ASSERT_NE(snapshot_tree(m_game), m_before) << "killed before the set-up changed anything";
+    }
+
+    fs::path m_game;
+    TreeSnapshot m_before;
+};
+
+TEST_F(OriginalsInTerminal, RunsKilledInTheMiddleOfASetUpAreRestoredToTheFirstRunsStart) {
+    killed_run(40'000);
+    const CommandResult first = restore();
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(snapshot_tree(m_game), m_before);
+
+    // Killed again, then a whole run, then one restore for both.
+    killed_run(80'000);
+    fly_no19();
+    const CommandResult second = restore();
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("Originals put back: 502."), std::string::npos) << second.output;
+    EXPECT_EQ(snapshot_tree(m_game), m_before);
+
+    const CommandResult third = restore();
+    EXPECT_EQ(third.status, 0);
+    EXPECT_NE(third.output.find("nothing to restore"), std::string::npos) << third.output;
+    EXPECT_EQ(snapshot_tree(m_game), m_before);
+}
+
+TEST_F(OriginalsInTerminal, AFileChangedSinceTheRunIsLeftAndNamedWithStatus3) {
+    fly_no19();
+    std::ofstream(m_game / "KOV.EXE", std::ios::app) << "# patched by the player\n";
+    const CommandResult result = restore();
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.output.find(
+                  "Left alone, changed since trevalo left it: KOV.EXE in the game directory"),
+              std::string::npos)
+        << result.output;
+    // Everything else is back; KOV.EXE's original waits in the originals folder.
+    TreeSnapshot now = snapshot_tree(m_game);
+    EXPECT_EQ(now.at("TREVALO/ORIGINAL/GAME/KOV.EXE"), m_before.at("KOV.EXE"));
+    EXPECT_EQ(without(without(without(now, "TREVALO/ORIGINAL"), "KOV.EXE"), "restore.out"),
+              without(m_before, "KOV.EXE"));
+}
+
+}  // namespace
+}  // namespace trevalo::testing
