@@ -87,6 +87,11 @@ class OriginalsInTerminal : public ::testing::Test {
         return result;
     }
 
+    static std::string read(const fs::path& file) {
+        std::ifstream stream(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    }
+
     static bool shows(const VirtualTerminal& terminal, std::string_view text) {
         return terminal.screen_text().find(text) != std::string::npos;
     }
@@ -154,40 +159,40 @@ class OriginalsInTerminal : public ::testing::Test {
     TreeSnapshot m_before;
 };
 
-TEST_F(OriginalsInTerminal, RunsKilledInTheMiddleOfASetUpAreRestoredToTheFirstRunsStart) {
+TEST_F(OriginalsInTerminal,
+       RunsKilledInTheMiddleOfASetUpAndWholeRunsAreRestoredToTheFirstRunsStart) {
     killed_run(40'000);
     const CommandResult first = restore();
     EXPECT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(snapshot_tree(m_game), m_before);
 
-    // Killed again, then a whole run, then one restore for both.
+    // Killed again, then a whole run, and a player's patch of the game's program since.
     killed_run(80'000);
     fly_no19();
+    const std::string left_by_trevalo = read(m_game / "KOV.EXE");
+    std::ofstream(m_game / "KOV.EXE", std::ios::app) << "# patched by the player\n";
+    const CommandResult patched = restore();
+    EXPECT_EQ(patched.status, 3);
+    EXPECT_NE(patched.output.find(
+                  "Left alone, changed since trevalo left it: KOV.EXE in the game directory"),
+              std::string::npos)
+        << patched.output;
+    // Everything else is back; KOV.EXE's original waits in the originals folder.
+    const TreeSnapshot now = snapshot_tree(m_game);
+    EXPECT_EQ(now.at("TREVALO/ORIGINAL/GAME/KOV.EXE"), m_before.at("KOV.EXE"));
+    EXPECT_EQ(without(without(now, "TREVALO/ORIGINAL"), "KOV.EXE"), without(m_before, "KOV.EXE"));
+
+    // The patch taken away again, the last original goes back too.
+    std::ofstream(m_game / "KOV.EXE", std::ios::trunc) << left_by_trevalo;
     const CommandResult second = restore();
     EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_NE(second.output.find("Originals put back: 502."), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Originals put back: 1."), std::string::npos) << second.output;
     EXPECT_EQ(snapshot_tree(m_game), m_before);
 
     const CommandResult third = restore();
     EXPECT_EQ(third.status, 0);
     EXPECT_NE(third.output.find("nothing to restore"), std::string::npos) << third.output;
     EXPECT_EQ(snapshot_tree(m_game), m_before);
-}
-
-TEST_F(OriginalsInTerminal, AFileChangedSinceTheRunIsLeftAndNamedWithStatus3) {
-    fly_no19();
-    std::ofstream(m_game / "KOV.EXE", std::ios::app) << "# patched by the player\n";
-    const CommandResult result = restore();
-    EXPECT_EQ(result.status, 3);
-    EXPECT_NE(result.output.find(
-                  "Left alone, changed since trevalo left it: KOV.EXE in the game directory"),
-              std::string::npos)
-        << result.output;
-    // Everything else is back; KOV.EXE's original waits in the originals folder.
-    TreeSnapshot now = snapshot_tree(m_game);
-    EXPECT_EQ(now.at("TREVALO/ORIGINAL/GAME/KOV.EXE"), m_before.at("KOV.EXE"));
-    EXPECT_EQ(without(without(without(now, "TREVALO/ORIGINAL"), "KOV.EXE"), "restore.out"),
-              without(m_before, "KOV.EXE"));
 }
 
 }  // namespace
