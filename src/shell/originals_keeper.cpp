@@ -158,7 +158,8 @@ void OriginalsKeeper::record(ManifestRecord record) {
 
 // The first time a name is changed: a file there is an original, kept once; no file there means
 // whatever the runs leave under the name was added.
-std::error_code OriginalsKeeper::start_name(KeptDirectory directory, const fs::path& file) {
+std::error_code OriginalsKeeper::start_name(KeptDirectory directory, const fs::path& file,
+                                            Keep keep) {
     const std::string name = file.filename().string();
     if (m_state.find(directory, name) != nullptr) {
         return {};
@@ -172,8 +173,16 @@ std::error_code OriginalsKeeper::start_name(KeptDirectory directory, const fs::p
     if (!original) {
         return std::make_error_code(std::errc::permission_denied);
     }
-    if (const std::error_code copy_error =
-            m_copier.copy(file, m_layout.kept_folder(directory) / name)) {
+    const fs::path kept = m_layout.kept_folder(directory) / name;
+    bool linked = false;
+    if (keep == Keep::ByLink) {
+        fs::remove(kept, error);  // a copy made by a run killed before it journaled it
+        fs::create_hard_link(file, kept, error);
+        linked = !error;  // another file system, or none that links: copied instead
+    }
+    if (linked) {
+        m_linked.emplace_back(file, kept);
+    } else if (const std::error_code copy_error = m_copier.copy(file, kept)) {
         return copy_error;
     }
     record({.kind = RecordKind::Kept, .directory = directory, .name = name, .digest = *original});
@@ -208,7 +217,8 @@ std::error_code OriginalsKeeper::before_copy(const fs::path& source, const fs::p
     if (!directory) {
         return {};
     }
-    if (std::error_code error = open_journal(); error || (error = start_name(*directory, target))) {
+    if (std::error_code error = open_journal();
+        error || (error = start_name(*directory, target, Keep::ByLink))) {
         return error;
     }
     const std::optional<FileDigest> copied = m_digester.digest(source);
@@ -224,7 +234,8 @@ std::error_code OriginalsKeeper::before_remove(const fs::path& file) {
     if (!directory) {
         return {};
     }
-    if (std::error_code error = open_journal(); error || (error = start_name(*directory, file))) {
+    if (std::error_code error = open_journal();
+        error || (error = start_name(*directory, file, Keep::ByLink))) {
         return error;
     }
     announce(*directory, file, std::nullopt);
@@ -237,7 +248,8 @@ std::error_code OriginalsKeeper::before_rename(const fs::path& from, const fs::p
         return {};
     }
     if (std::error_code error = open_journal();
-        error || (error = start_name(*directory, from)) || (error = start_name(*directory, to))) {
+        error || (error = start_name(*directory, from, Keep::ByCopy)) ||
+        (error = start_name(*directory, to, Keep::ByCopy))) {
         return error;
     }
     const std::optional<FileDigest> moved = m_digester.digest(from);
@@ -250,6 +262,13 @@ std::error_code OriginalsKeeper::before_rename(const fs::path& from, const fs::p
 }
 
 void OriginalsKeeper::after_change(bool done) {
+    if (!done) {
+        // The copy replaces the link; should it fail, the link stays.
+        for (const auto& [file, kept] : m_linked) {
+            (void)m_copier.copy(file, kept);
+        }
+    }
+    m_linked.clear();
     for (Name& announced : m_announced) {
         record({.kind = done ? RecordKind::Done : RecordKind::NotDone,
                 .directory = announced.directory,

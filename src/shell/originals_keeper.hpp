@@ -2,6 +2,7 @@
 // and journals every change it makes to the game and data directories, so that all can be put back.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -63,7 +64,12 @@ class OriginalsKeeper {
 
     std::optional<KeptDirectory> directory_of(const std::filesystem::path& file) const;
     std::error_code open_journal();
-    std::error_code start_name(KeptDirectory directory, const std::filesystem::path& file);
+    // How the original is kept: a second name for the same file where the change takes the file
+    // away from its name (a replacement, a deletion), so nothing is copied; a copy where the file
+    // goes on under another name (a rename), where the game could still write into it.
+    enum class Keep : std::uint8_t { ByLink, ByCopy };
+    std::error_code start_name(KeptDirectory directory, const std::filesystem::path& file,
+                               Keep keep);
     void record(ManifestRecord record);
     void announce(KeptDirectory directory, const std::filesystem::path& file,
                   const LeftState& state);
@@ -81,6 +87,9 @@ class OriginalsKeeper {
     std::error_code m_failure;  // once the journal fails, nothing more may change
     std::string m_buffer;
     std::vector<Name> m_announced;
+    // Originals kept by a link for the change announced last: if it fails, they get a copy of
+    // their own, since the file stays in place for the game to write into.
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> m_linked;
 };
 
 }  // namespace trevalo

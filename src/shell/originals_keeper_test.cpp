@@ -19,13 +19,15 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// A copier that lets a test look at the disk just before each copy.
+// A copier that lets a test look at the disk just before each copy, and fail it.
 class WatchedCopier final : public FileCopier {
   public:
-    std::function<void(const fs::path& target)> before;
+    std::function<std::error_code(const fs::path& target)> before;
     std::error_code copy(const fs::path& source, const fs::path& target) override {
         if (before) {
-            before(target);
+            if (const std::error_code error = before(target)) {
+                return error;
+            }
         }
         return m_copier.copy(source, target);
     }
@@ -105,16 +107,16 @@ TEST_F(OriginalsKeeperTest, LinesThatChangeNothingInEitherDirectoryLeaveNoTrace)
 }
 
 TEST_F(OriginalsKeeperTest, JournalTellsOfEveryChangeBeforeItHappens) {
-    copier.before = [&](const fs::path& target) {
+    copier.before = [&](const fs::path& target) -> std::error_code {
         if (target.parent_path() == tree.root()) {
             const ManifestState state = read_manifest(manifest());
             const ManifestEntry* entry =
                 state.find(KeptDirectory::Game, target.filename().string());
-            ASSERT_NE(entry, nullptr) << target;
-            ASSERT_EQ(entry->pending.size(), 1U) << target;
-            EXPECT_EQ(entry->pending.front(),
-                      FileDigester().digest(tree / "TREVALO/side/allied" / target.filename()));
+            const std::vector<LeftState> announced = {
+                FileDigester().digest(tree / "TREVALO/side/allied" / target.filename())};
+            EXPECT_TRUE(entry != nullptr && entry->pending == announced) << target;
         }
+        return {};
     };
     in_data("copy side\\allied\\*.* ..");
     // After the run, both changes are confirmed.
@@ -152,6 +154,19 @@ TEST_F(OriginalsKeeperTest, ALaterRunGoesOnFromAJournalCutOffInTheMiddleOfALine)
     const ManifestEntry* entry = read_manifest(text).find(KeptDirectory::Game, "KOV.EXE");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->left, FileDigester().digest(tree / "KOV.EXE"));
+    EXPECT_EQ(tree.read("TREVALO/ORIGINAL/GAME/KOV.EXE"), "the game");
+}
+
+TEST_F(OriginalsKeeperTest, AnOriginalWhoseChangeFailedIsKeptApartFromTheFileLeftInPlace) {
+    copier.before = [&](const fs::path& target) -> std::error_code {
+        return target == tree / "KOV.EXE" ? std::make_error_code(std::errc::no_space_on_device)
+                                          : std::error_code{};
+    };
+    in_game("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE");
+    EXPECT_EQ(printed_row(1), "Insufficient disk space");
+    ASSERT_EQ(tree.read("KOV.EXE"), "the game");
+    // The game writes into its own file where it is; the original kept must not change with it.
+    std::ofstream(tree / "KOV.EXE", std::ios::app) << ", patched in place";
     EXPECT_EQ(tree.read("TREVALO/ORIGINAL/GAME/KOV.EXE"), "the game");
 }
 
