@@ -5,6 +5,10 @@
 // costs the interpreter more than cp by nature: cp -p overwrites each file in place, which is what
 // the interpreter must not do (a copy that stops would leave half a file), so every replaced file
 // is a new file renamed over the old one, and the file system frees the old one in that step.
+//
+// Each case with and without keeping originals: as a later run keeps them (a journal record
+// before and after each file, and each file's hash), and, over files already there, as the first
+// run does (each replaced file kept first).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
