@@ -151,7 +151,8 @@ TEST_F(OriginalsKeeperTest, ALaterRunGoesOnFromAJournalCutOffInTheMiddleOfALine)
     later.flush();
     const std::string text = manifest();
     EXPECT_EQ(text.find("00000000"), std::string::npos);
-    const ManifestEntry* entry = read_manifest(text).find(KeptDirectory::Game, "KOV.EXE");
+    const ManifestState state = read_manifest(text);
+    const ManifestEntry* entry = state.find(KeptDirectory::Game, "KOV.EXE");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->left, FileDigester().digest(tree / "KOV.EXE"));
     EXPECT_EQ(tree.read("TREVALO/ORIGINAL/GAME/KOV.EXE"), "the game");

@@ -203,7 +203,7 @@ void ManifestState::apply(const ManifestRecord& record) {
     }
 }
 
-const ManifestEntry* ManifestState::find(KeptDirectory directory, std::string_view name) const {
+const ManifestEntry* ManifestState::find(KeptDirectory directory, std::string_view name) const& {
     const auto found = m_index.find(index_key(directory, name));
     return found == m_index.end() ? nullptr : &m_entries[found->second];
 }

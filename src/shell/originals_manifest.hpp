@@ -62,9 +62,12 @@ struct ManifestEntry {
 class ManifestState {
   public:
     void apply(const ManifestRecord& record);
-    const ManifestEntry* find(KeptDirectory directory, std::string_view name) const;
+    // Both point into the state, so a temporary state has nothing to lend.
+    const ManifestEntry* find(KeptDirectory directory, std::string_view name) const&;
+    const ManifestEntry* find(KeptDirectory directory, std::string_view name) const&& = delete;
     // In the order the names were first recorded.
-    const std::vector<ManifestEntry>& entries() const { return m_entries; }
+    const std::vector<ManifestEntry>& entries() const& { return m_entries; }
+    const std::vector<ManifestEntry>& entries() const&& = delete;
 
   private:
     std::vector<ManifestEntry> m_entries;
