@@ -182,5 +182,55 @@ TEST(CommandLineTest, TheCheckSaysAllIsWellInTheDemoAndNamesAFault) {
     EXPECT_TRUE(outcome.out.ends_with("1 faults; mend the faults before a run\n")) << outcome.out;
 }
 
+// The demo's lay-out script resets a folder it laid out, and refuses any other that is not empty:
+// a mistyped path must never wipe a real game directory.
+TEST(CommandLineTest, TheDemoScriptResetsItsOwnFolderAndRefusesAnyOther) {
+    testing::TemporaryTree tree;
+    const std::string make_demo = std::string(TREVALO_DEMO_DIR) + "/make-demo.sh";
+    tree.write("real/KOV.EXE", "the real game");
+    tree.write("real/TREVALO/19.txt", "set up");
+    tree.make_folder("empty");
+    tree.write("afile", "not a folder");
+
+    struct Case {
+        const char* folder;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"real", 1,
+         "make-demo.sh: real is not empty and was not laid out by make-demo.sh; choose a new or "
+         "empty folder\n"},
+        {"afile", 1, "make-demo.sh: afile is not a folder\n"},
+        {"", 2, "usage: make-demo.sh GAME_DIRECTORY\n"},
+        {"empty", 0, ""},
+        {"new/game", 0, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.folder);
+        const Outcome outcome = run(tree, tree.root(), make_demo, quoted(test.folder));
+        EXPECT_EQ(outcome.status, test.status);
+        EXPECT_EQ(outcome.err, test.err);
+    }
+    EXPECT_EQ(tree.read("real/KOV.EXE"), "the real game");
+    EXPECT_EQ(tree.read("real/TREVALO/19.txt"), "set up");
+    EXPECT_EQ(tree.read("afile"), "not a folder");
+    EXPECT_TRUE(tree.exists("empty/TREVALO/INTRO.BMP"));
+
+    // A run's leftovers go, a changed file is the demo's again, the stand-ins stay runnable.
+    tree.write("new/game/TREVALO/19SQNM1.SQM", "active mission");
+    tree.write("new/game/KOV.EXE", "overwritten");
+    fs::permissions(tree / "new/game/SQUADATA/BIN/SQDDAY/KOV.EXE", fs::perms::owner_exec,
+                    fs::perm_options::remove);
+    const Outcome again = run(tree, tree.root(), make_demo, "new/game");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_FALSE(tree.exists("new/game/TREVALO/19SQNM1.SQM"));
+    EXPECT_EQ(tree.read("new/game/KOV.EXE"),
+              testing::TemporaryTree::read_file(fs::path(TREVALO_DEMO_DIR) / "game/KOV.EXE"));
+    EXPECT_NE(fs::status(tree / "new/game/SQUADATA/BIN/SQDDAY/KOV.EXE").permissions() &
+                  fs::perms::owner_exec,
+              fs::perms::none);
+}
+
 }  // namespace
 }  // namespace trevalo
