@@ -15,7 +15,14 @@ esac
 "$root/scripts/install-deps.sh" run
 echo "Building trevalo in build/release (the first build takes a minute or two)..."
 cmake --preset release -S "$root" >/dev/null
-cmake --build --preset release -j "$(nproc)" --target trevalo
+# Ninja's progress lines show; the compiler's output goes to a log, shown when the build fails.
+log=$root/build/release/build.log
+if ! cmake --build --preset release -j "$(nproc)" --target trevalo 2>&1 | tee "$log" |
+     { grep --line-buffered -E '^\[[0-9]+/[0-9]+\]' || true; }; then
+  tail -n 40 "$log" >&2
+  echo "run.sh: the build failed; all of its output is in $log" >&2
+  exit 1
+fi
 
 game=$root/build/demo
 if $reset || [ ! -d "$game/TREVALO" ]; then
