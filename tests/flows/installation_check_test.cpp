@@ -25,7 +25,7 @@ constexpr std::uintmax_t plenty_of_bytes = 1ULL << 30;
 std::vector<std::string> snapshot(const fs::path& root) {
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string line = fs::relative(entry.path(), root).string();
+        std::string line = entry.path().lexically_relative(root).string();
         if (entry.is_regular_file()) {
             line += " " + std::to_string(entry.file_size()) + " " +
                     std::to_string(entry.last_write_time().time_since_epoch().count());
