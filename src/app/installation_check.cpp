@@ -185,6 +185,19 @@ CheckItem check_data_directory(const fs::path& data_directory) {
     return {CheckMark::Ok, "data directory", data_directory.string()};
 }
 
+// COMSPEC, when set, carries out every command line: a name that is no program fails them all.
+CheckItem check_comspec(const fs::path& data_directory, const std::string& comspec) {
+    // A relative name is started from the directory a line runs in: the data directory first.
+    const fs::path program = data_directory / comspec;
+    if (!is_executable(program)) {
+        return {CheckMark::Fault, "COMSPEC",
+                comspec +
+                    " is not a program that may be run, so every command line would fail: "
+                    "mend the path, or unset COMSPEC for the built-in interpreter"};
+    }
+    return {CheckMark::Ok, "COMSPEC", "command lines are carried out by " + comspec};
+}
+
 CheckItem check_game_directory(const fs::path& game_directory) {
     const std::string subject = "game directory";
     const std::optional<fs::path> program = resolve_dos_path(game_directory, game_program);
@@ -428,6 +441,9 @@ std::vector<CheckItem> check_installation(const fs::path& data_directory,
     }
     // The launcher moves to ".." of the data directory: the game directory is its parent.
     const fs::path game_directory = data_directory.parent_path();
+    if (environment.comspec) {
+        items.push_back(check_comspec(data_directory, *environment.comspec));
+    }
     items.push_back(check_game_directory(game_directory));
     for (std::size_t variant = 0; variant < launch_variant_count; ++variant) {
         items.push_back(

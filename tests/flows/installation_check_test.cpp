@@ -135,10 +135,14 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
         {"DOS variant, COMSPEC",
          [](DemoCopy& test) {
              test.tree.write("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");
-             test.environment.comspec = "/opt/kov/run.sh";
+             test.environment.comspec = (test.tree / "run.sh").string();
+             test.tree.write("run.sh", "#!/bin/sh\n");
+             fs::permissions(test.tree / "run.sh", fs::perms::owner_exec, fs::perm_options::add);
          },
-         R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Ok,
-         "started through COMSPEC (/opt/kov/run.sh)"},
+         R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Ok, "run.sh)"},
+        {"COMSPEC names no program",
+         [](DemoCopy& test) { test.environment.comspec = (test.tree / "command.com").string(); },
+         "COMSPEC", CheckMark::Fault, "command.com is not a program that may be run"},
         {"variant of no known kind", write("SQUADATA/BIN/OPENNITE/KOV.EXE", "hello"),
          R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Warning, "neither a DOS program"},
         {"not enough room", [](DemoCopy& test) { test.environment.available_bytes = 100; },
