@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "e2e/pty_session.hpp"
 #include "support/bitmap_builder.hpp"
 #include "support/temporary_tree.hpp"
 
@@ -180,6 +181,39 @@ TEST(CommandLineTest, TheCheckSaysAllIsWellInTheDemoAndNamesAFault) {
               std::string::npos)
         << outcome.out;
     EXPECT_TRUE(outcome.out.ends_with("1 faults; mend the faults before a run\n")) << outcome.out;
+}
+
+// In a terminal, an option prints its text and leaves the terminal alone: no mode changed, no
+// control sequence sent, whatever the option.
+TEST(CommandLineTest, OptionsInATerminalNeverTouchItsModes) {
+    testing::TemporaryTree tree;
+    const fs::path game = tree / "game";
+    const std::string make_demo = std::string(TREVALO_DEMO_DIR) + "/make-demo.sh";
+    ASSERT_EQ(
+        std::system((quoted(make_demo) + " " + quoted(game.string()) + " >/dev/null").c_str()), 0);
+    for (const char* option : {"--help", "--version", "--check", "--wrong"}) {
+        SCOPED_TRACE(option);
+        // The session starts a program without arguments: a script adds the option.
+        const fs::path script = tree.write(
+            "with-option.sh", "#!/bin/sh\nexec " + quoted(TREVALO_PROGRAM) + " " + option + "\n");
+        fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
+        testing::SessionOptions settings;
+        settings.working_directory = game / "TREVALO";
+        testing::PtySession session(script, settings);
+        ASSERT_TRUE(session.started());
+        const std::optional<testing::ExitStatus> status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(status->code, std::string_view(option) == "--wrong" ? 2 : 0) << describe(*status);
+        EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << session.output();
+        EXPECT_FALSE(session.output().empty());
+        const std::optional<termios> now = session.settings_now();
+        ASSERT_TRUE(now.has_value());
+        const termios& before = session.settings_at_start();
+        EXPECT_EQ(now->c_iflag, before.c_iflag);
+        EXPECT_EQ(now->c_oflag, before.c_oflag);
+        EXPECT_EQ(now->c_lflag, before.c_lflag);
+        EXPECT_EQ(now->c_cflag, before.c_cflag);
+    }
 }
 
 // The demo's lay-out script resets a folder it laid out, and refuses any other that is not empty:
