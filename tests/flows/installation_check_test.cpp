@@ -54,7 +54,37 @@ struct DemoCopy {
         return check_installation(tree / "TREVALO", environment);
     }
 
+    // Breakages are undone rather than the demo copied afresh for each: moving a file aside and
+    // back is far cheaper than laying out hundreds of files again.
+    void set_aside(const std::string& relative) {
+        const fs::path place = aside.root() / std::to_string(undo_steps.size());
+        if (fs::exists(tree / relative)) {
+            fs::rename(tree / relative, place);
+        }
+        undo_steps.push_back([this, relative, place] {
+            fs::remove_all(tree / relative);
+            if (fs::exists(place)) {
+                fs::rename(place, tree / relative);
+            }
+        });
+    }
+    // Writes a file in place of the demo's, with no execute permission, until undo().
+    void replace(const std::string& relative, std::string_view content) {
+        set_aside(relative);
+        tree.write(relative, content);
+    }
+    void undo() {
+        for (auto step = undo_steps.rbegin(); step != undo_steps.rend(); ++step) {
+            (*step)();
+        }
+        undo_steps.clear();
+        environment = CheckEnvironment{};
+        environment.available_bytes = plenty_of_bytes;
+    }
+
     testing::TemporaryTree tree;
+    testing::TemporaryTree aside;
+    std::vector<std::function<void()>> undo_steps;
     CheckEnvironment environment{
         .comspec = std::nullopt, .emulator = std::nullopt, .available_bytes = plenty_of_bytes};
 };
@@ -100,10 +130,10 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
         const char* finding;  // a part of the item's finding
     };
     const auto remove = [](const char* relative) {
-        return [relative](DemoCopy& test) { fs::remove_all(test.tree / relative); };
+        return [relative](DemoCopy& test) { test.set_aside(relative); };
     };
     const auto write = [](const char* relative, std::string content) {
-        return [relative, content](DemoCopy& test) { test.tree.write(relative, content); };
+        return [relative, content](DemoCopy& test) { test.replace(relative, content); };
     };
     const std::string sixteen_bit_picture = [] {
         const std::vector<std::uint8_t> bytes =
@@ -116,27 +146,23 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
          "missing: the squadron night-time launch will be refused"},
         {"variant folder missing", remove("SQUADATA/BIN/OPENDAY"),
          R"(SQUADATA\BIN\OPENDAY\KOV.EXE)", CheckMark::Fault, "missing: the open daytime launch"},
-        {"variant not runnable",
-         [](DemoCopy& test) {
-             fs::permissions(test.tree / "SQUADATA/BIN/SQDDAY/KOV.EXE",
-                             fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                             fs::perm_options::remove);
-         },
+        // A file written here has no execute permission.
+        {"variant not runnable", write("SQUADATA/BIN/SQDDAY/KOV.EXE", "#!/bin/sh\n"),
          R"(SQUADATA\BIN\SQDDAY\KOV.EXE)", CheckMark::Fault, "may not be run: chmod +x"},
         {"DOS variant, no emulator", write("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00"),
          R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Fault, "no DOS emulator"},
         {"DOS variant, an emulator",
          [](DemoCopy& test) {
-             test.tree.write("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");
+             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");
              test.environment.emulator = "/usr/games/dosbox";
          },
          R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Ok,
          "DOS program, started in /usr/games/dosbox"},
         {"DOS variant, COMSPEC",
          [](DemoCopy& test) {
-             test.tree.write("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");
+             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");
              test.environment.comspec = (test.tree / "run.sh").string();
-             test.tree.write("run.sh", "#!/bin/sh\n");
+             test.replace("run.sh", "#!/bin/sh\n");
              fs::permissions(test.tree / "run.sh", fs::perms::owner_exec, fs::perm_options::add);
          },
          R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Ok, "run.sh)"},
@@ -167,9 +193,9 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
         {"empty marker", write("TREVALO/sqn/19Sqn/19.txt", ""), R"(squadron 19 (sqn\19Sqn))",
          CheckMark::Warning, "marker 19.txt is empty"},
     };
+    DemoCopy demo;
     for (const Breakage& breakage : breakages) {
         SCOPED_TRACE(breakage.name);
-        DemoCopy demo;
         breakage.apply(demo);
         const std::vector<std::string> before = snapshot(demo.tree.root());
         const std::vector<CheckItem> items = demo.check();
@@ -187,7 +213,13 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
         EXPECT_EQ(named, 1);
         EXPECT_EQ(check_exit_status(items), breakage.mark == CheckMark::Fault ? 3 : 0);
         EXPECT_EQ(snapshot(demo.tree.root()), before);
+        demo.undo();
     }
+    // Each case was undone: what one left behind would have shown in the next.
+    const std::vector<CheckItem> items = demo.check();
+    EXPECT_EQ(check_summary(items),
+              "38 items: 38 ok, 0 warnings, 0 faults; the installation is ready to run")
+        << lines_of(items);
 }
 
 }  // namespace
