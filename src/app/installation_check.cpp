@@ -453,11 +453,18 @@ std::vector<CheckItem> check_installation(const fs::path& data_directory,
 
     const std::vector<SetupParameters> setups = every_squadron_setup();
     SourceLookup lookup(data_directory);
+    bool any_folder_found = false;
     for (const std::vector<CopySource>& group : shared_sources(setups)) {
         items.push_back(check_sources(group.front().folder, group, lookup));
+        any_folder_found = any_folder_found || lookup.find(group.front()).folder_found;
     }
     for (const SetupParameters& setup : setups) {
         items.push_back(check_squadron(data_directory, setup, lookup));
+    }
+    // Not one of the add-on's folders: most likely the check was started in the wrong folder.
+    if (!any_folder_found) {
+        items.front().mark = CheckMark::Warning;
+        items.front().finding += " holds none of the add-on's folders: is it the data directory?";
     }
     items.push_back(check_free_space(game_directory, setups, lookup, environment));
     return items;

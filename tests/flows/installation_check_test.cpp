@@ -120,6 +120,23 @@ TEST(InstallationCheckTest, TheDemoCampaignIsAllWellAndTheCheckChangesNothing) {
     EXPECT_EQ(snapshot(demo.tree.root()), before);
 }
 
+// Started in the wrong folder, the check says so on its first line, and names the missing variants.
+TEST(InstallationCheckTest, AFolderWithoutTheAddOnIsNamedAsPossiblyTheWrongOne) {
+    testing::TemporaryTree tree;
+    tree.make_folder("game/TREVALO");
+    const std::vector<CheckItem> items = check_installation(
+        tree / "game/TREVALO",
+        {.comspec = std::nullopt, .emulator = std::nullopt, .available_bytes = plenty_of_bytes});
+    ASSERT_EQ(items.size(), 38U);
+    EXPECT_EQ(check_line(items.front()),
+              "warning  data directory: " + (tree / "game/TREVALO").string() +
+                  " holds none of the add-on's folders: is it the "
+                  "data directory?");
+    EXPECT_EQ(check_summary(items),
+              "38 items: 1 ok, 33 warnings, 4 faults; mend the faults before a run");
+    EXPECT_EQ(check_exit_status(items), 3);
+}
+
 // Each breakage and the one item that names it; every other item stays ok.
 TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) {
     struct Breakage {
