@@ -82,6 +82,18 @@ bool can_read(const fs::path& file) {
     return in.is_open();
 }
 
+// The file-system questions take an error code: a folder that may not be read is an answer, not
+// an exception.
+bool is_folder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool is_file(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
 std::uintmax_t size_of(const fs::path& file) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(file, error);
@@ -91,6 +103,7 @@ std::uintmax_t size_of(const fs::path& file) {
 // What one copy line's source finds on disk.
 struct SourceFiles {
     bool folder_found = false;
+    bool folder_unreadable = false;
     std::vector<fs::path> files;
     std::vector<fs::path> unreadable;
     std::uintmax_t bytes = 0;
@@ -110,8 +123,11 @@ class SourceLookup {
         SourceFiles found;
         if (const std::optional<fs::path> folder =
                 resolve_dos_path(m_data_directory, source.folder);
-            folder && fs::is_directory(*folder)) {
+            folder && is_folder(*folder)) {
             found.folder_found = true;
+            std::error_code error;
+            const fs::directory_iterator entries(*folder, error);
+            found.folder_unreadable = static_cast<bool>(error);
             found.files = matching_files(*folder, source.pattern);
             for (const fs::path& file : found.files) {
                 found.bytes += size_of(file);
@@ -145,18 +161,27 @@ CheckItem check_sources(std::string subject, const std::vector<CopySource>& sour
                         SourceLookup& lookup) {
     std::vector<std::string> empty_patterns;
     std::vector<std::string> unreadable;
+    bool folder_unreadable = false;
     std::set<fs::path> files;
     bool folder_found = true;
     for (const CopySource& source : sources) {
         const SourceFiles& found = lookup.find(source);
         folder_found = folder_found && found.folder_found;
+        folder_unreadable = folder_unreadable || found.folder_unreadable;
         files.insert(found.files.begin(), found.files.end());
-        if (found.folder_found && found.files.empty()) {
+        if (found.folder_found && found.files.empty() &&
+            std::find(empty_patterns.begin(), empty_patterns.end(), source.pattern) ==
+                empty_patterns.end()) {
             empty_patterns.push_back(source.pattern);
         }
         for (const fs::path& file : found.unreadable) {
             unreadable.push_back(file.filename().string());
         }
+    }
+    if (folder_unreadable) {
+        return {CheckMark::Fault, std::move(subject),
+                "the folder cannot be read, so its copy lines would find nothing: make it "
+                "readable (chmod a+rx)"};
     }
     if (!unreadable.empty()) {
         return {CheckMark::Fault, std::move(subject),
@@ -240,7 +265,7 @@ CheckItem check_variant(const fs::path& game_directory, LaunchVariant variant,
     const std::string mode(variant_names[static_cast<std::size_t>(variant)]);
     CheckItem item{CheckMark::Ok, std::string(dos_name), {}};
     const std::optional<fs::path> program = resolve_dos_path(game_directory, dos_name);
-    if (!program || !fs::is_regular_file(*program)) {
+    if (!program || !is_file(*program)) {
         item.mark = CheckMark::Fault;
         item.finding =
             "missing: the " + mode + " launch will be refused; copy it from the add-on's disk";
@@ -273,8 +298,7 @@ std::string_view mode_description(DisplayMode mode) {
 CheckItem check_intro(const fs::path& data_directory) {
     const std::string subject(intro_picture);
     const fs::path path = find_ignoring_letter_case(data_directory / intro_picture);
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
+    if (!is_file(path)) {
         return {CheckMark::Warning, subject,
                 "missing: the intro shows a blank screen; copy it from the add-on's disk"};
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "e2e/pty_session.hpp"
@@ -181,6 +182,45 @@ TEST(CommandLineTest, TheCheckSaysAllIsWellInTheDemoAndNamesAFault) {
               std::string::npos)
         << outcome.out;
     EXPECT_TRUE(outcome.out.ends_with("1 faults; mend the faults before a run\n")) << outcome.out;
+}
+
+// What a plain user may not read is a fault (a folder, a file to copy) or a warning (the intro);
+// run as root, the check is run as nobody, for root reads everything.
+TEST(CommandLineTest, TheCheckNamesWhatAPlainUserMayNotRead) {
+    testing::TemporaryTree tree;
+    const fs::path game = tree / "game";
+    const std::string make_demo = std::string(TREVALO_DEMO_DIR) + "/make-demo.sh";
+    ASSERT_EQ(std::system((quoted(make_demo) + " " + quoted(game.string())).c_str()), 0);
+    for (const char* relative :
+         {"TREVALO/sqn/19Sqn", "TREVALO/sqn/JG52/JG52.PIC", "TREVALO/INTRO.BMP"}) {
+        fs::permissions(game / relative, fs::perms::none);
+    }
+    const fs::path script = tree.write(
+        "as-plain-user.sh",
+        "#!/bin/sh\nif [ \"$(id -u)\" = 0 ]; then\n"
+        "  exec setpriv --reuid=nobody --regid=nogroup --clear-groups \"$@\"\nfi\nexec \"$@\"\n");
+    fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+
+    const Outcome outcome =
+        run(tree, game / "TREVALO", script.string(), quoted(TREVALO_PROGRAM) + " --check");
+    EXPECT_EQ(outcome.status, 3) << outcome.err;
+    std::string not_ok;
+    std::istringstream lines(outcome.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("ok ")) {
+            not_ok += line + "\n";
+        }
+    }
+    EXPECT_EQ(not_ok,
+              "warning  INTRO.BMP: cannot be read: the intro shows a blank screen; chmod a+r " +
+                  (game / "TREVALO/INTRO.BMP").string() +
+                  "\n"
+                  "fault    squadron 19 (sqn\\19Sqn): the folder cannot be read, so its copy lines "
+                  "would find nothing: make it readable (chmod a+rx)\n"
+                  "fault    squadron JG52 (sqn\\JG52): cannot read JG52.PIC: the set-up would stop "
+                  "with an error; make them readable (chmod a+r)\n"
+                  "38 items: 35 ok, 1 warnings, 2 faults; mend the faults before a run\n");
 }
 
 // In a terminal, an option prints its text and leaves the terminal alone: no mode changed, no
