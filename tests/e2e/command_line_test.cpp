@@ -204,6 +204,8 @@ TEST(CommandLineTest, TheCheckNamesWhatAPlainUserMayNotRead) {
 
     const Outcome outcome =
         run(tree, game / "TREVALO", script.string(), quoted(TREVALO_PROGRAM) + " --check");
+    // Readable again, so that the temporary tree can be removed without root's rights.
+    fs::permissions(game / "TREVALO/sqn/19Sqn", fs::perms::owner_all);
     EXPECT_EQ(outcome.status, 3) << outcome.err;
     std::string not_ok;
     std::istringstream lines(outcome.out);
