@@ -505,9 +505,12 @@ std::string check_summary(const std::vector<CheckItem>& items) {
     for (const CheckItem& item : items) {
         ++counts[static_cast<std::size_t>(item.mark)];
     }
-    std::string summary = std::to_string(items.size()) + " items: " + std::to_string(counts[0]) +
-                          " ok, " + std::to_string(counts[1]) + " warnings, " +
-                          std::to_string(counts[2]) + " faults";
+    const auto counted = [](std::size_t count, std::string_view name) {
+        return std::to_string(count) + " " + std::string(name) + (count == 1 ? "" : "s");
+    };
+    std::string summary = counted(items.size(), "item") + ": " + std::to_string(counts[0]) +
+                          " ok, " + counted(counts[1], "warning") + ", " +
+                          counted(counts[2], "fault");
     summary +=
         counts[2] == 0 ? "; the installation is ready to run" : "; mend the faults before a run";
     return summary;

@@ -181,7 +181,7 @@ TEST(CommandLineTest, TheCheckSaysAllIsWellInTheDemoAndNamesAFault) {
                                "daytime launch will be refused; copy it from the add-on's disk\n"),
               std::string::npos)
         << outcome.out;
-    EXPECT_TRUE(outcome.out.ends_with("1 faults; mend the faults before a run\n")) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with(" 1 fault; mend the faults before a run\n")) << outcome.out;
 }
 
 // What a plain user may not read is a fault (a folder, a file to copy) or a warning (the intro);
@@ -222,7 +222,7 @@ TEST(CommandLineTest, TheCheckNamesWhatAPlainUserMayNotRead) {
                   "would find nothing: make it readable (chmod a+rx)\n"
                   "fault    squadron JG52 (sqn\\JG52): cannot read JG52.PIC: the set-up would stop "
                   "with an error; make them readable (chmod a+r)\n"
-                  "38 items: 35 ok, 1 warnings, 2 faults; mend the faults before a run\n");
+                  "38 items: 35 ok, 1 warning, 2 faults; mend the faults before a run\n");
 }
 
 // In a terminal, an option prints its text and leaves the terminal alone: no mode changed, no
