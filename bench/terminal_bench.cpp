@@ -15,6 +15,7 @@
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "console/headless_frontend.hpp"
+#include "intro/picture_viewer.hpp"
 #include "terminal/terminal_renderer.hpp"
 #include "platform/terminal_frontend.hpp"
 
@@ -141,6 +142,44 @@ void BM_HalfBlockPicture(benchmark::State& state) {
     state.counters["frame_bytes"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_HalfBlockPicture)->Unit(benchmark::kMillisecond);
+
+// The demo campaign's intro picture on an 80 x 25 terminal of 8 x 16-pixel cells, in each way a
+// picture reaches the terminal: the bytes of its one frame.
+void report_intro_picture(benchmark::State& state, ColourDepth depth, PictureProtocol pictures) {
+    HeadlessFrontend frontend;
+    Console console(frontend);
+    const auto file = FilePictureBytes::open(TREVALO_DEMO_DIR "/game/TREVALO/INTRO.BMP");
+    if (!file) {
+        state.SkipWithError("no demo INTRO.BMP");
+        return;
+    }
+    show_picture(console, *file);
+    std::string out;
+    for (auto _ : state) {
+        TerminalRenderer renderer(depth, pictures);
+        renderer.set_size(TerminalSize{80, 25, 8, 16});
+        out.clear();
+        renderer.render(console.view(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["frame_bytes"] = static_cast<double>(out.size());
+}
+void BM_IntroHalfBlocksStandard(benchmark::State& state) {
+    report_intro_picture(state, ColourDepth::Standard, PictureProtocol::HalfBlocks);
+}
+void BM_IntroHalfBlocksTrueColour(benchmark::State& state) {
+    report_intro_picture(state, ColourDepth::TrueColour, PictureProtocol::HalfBlocks);
+}
+void BM_IntroSixel(benchmark::State& state) {
+    report_intro_picture(state, ColourDepth::Standard, PictureProtocol::Sixel);
+}
+void BM_IntroKitty(benchmark::State& state) {
+    report_intro_picture(state, ColourDepth::TrueColour, PictureProtocol::Kitty);
+}
+BENCHMARK(BM_IntroHalfBlocksStandard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntroHalfBlocksTrueColour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntroSixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntroKitty)->Unit(benchmark::kMillisecond);
 
 double cpu_seconds(const rusage& usage) {
     const auto seconds = [](const timeval& time) {
