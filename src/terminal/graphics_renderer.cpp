@@ -45,6 +45,112 @@ SourceSpan covered_span(int index, int count, int source_size) {
     return SourceSpan{first, std::max(first + 1, scaled(index + 1))};
 }
 
+// Colour indexes, row after row, as a sixel image sends them.
+struct SixelImage {
+    std::span<const std::uint8_t> indexes;
+    std::size_t width;
+    std::size_t height;
+};
+
+// Square pixels, and the image size so the terminal can reserve it.
+void append_raster_attributes(std::string& out, int width, int height) {
+    out += "\"1;1;";
+    append_number(out, width);
+    out += ';';
+    append_number(out, height);
+}
+
+// A colour register for each index the image uses, in percentages of full intensity.
+void append_colour_registers(std::string& out, const SixelImage& image,
+                             const std::array<Rgb8, 256>& palette) {
+    std::array<bool, 256> used{};
+    for (const std::uint8_t index : image.indexes.first(image.width * image.height)) {
+        used[index] = true;
+    }
+    const auto percent = [](std::uint8_t value) { return (value * 100 + 127) / 255; };
+    for (std::size_t index = 0; index < used.size(); ++index) {
+        if (!used[index]) {
+            continue;
+        }
+        out += '#';
+        append_number(out, static_cast<long>(index));
+        out += ";2;";
+        append_number(out, percent(palette[index].red));
+        out += ';';
+        append_number(out, percent(palette[index].green));
+        out += ';';
+        append_number(out, percent(palette[index].blue));
+    }
+}
+
+// One band of six rows: for every colour in it, one pass of sixel characters whose bits say which
+// of the six pixels of a column have that colour.
+class SixelBand {
+  public:
+    void read(const SixelImage& image, std::size_t top) {
+        m_width = image.width;
+        m_slot_of.fill(-1);
+        m_colours.clear();
+        const std::size_t rows = std::min<std::size_t>(6, image.height - top);
+        for (std::size_t row = 0; row < rows; ++row) {
+            for (const std::uint8_t index : image.indexes.subspan((top + row) * m_width, m_width)) {
+                if (m_slot_of[index] < 0) {
+                    m_slot_of[index] = static_cast<int>(m_colours.size());
+                    m_colours.push_back(index);
+                }
+            }
+        }
+        m_bits.assign(m_colours.size() * m_width, 0);
+        for (std::size_t row = 0; row < rows; ++row) {
+            const std::size_t offset = (top + row) * m_width;
+            for (std::size_t x = 0; x < m_width; ++x) {
+                const auto slot = static_cast<std::size_t>(m_slot_of[image.indexes[offset + x]]);
+                m_bits[slot * m_width + x] |= static_cast<std::uint8_t>(1u << row);
+            }
+        }
+    }
+
+    void append(std::string& out) const {
+        for (std::size_t slot = 0; slot < m_colours.size(); ++slot) {
+            if (slot > 0) {
+                out += '$';  // back to the start of the band for the next colour
+            }
+            out += '#';
+            append_number(out, m_colours[slot]);
+            append_pass(out, std::span(m_bits).subspan(slot * m_width, m_width));
+        }
+    }
+
+  private:
+    // One colour's sixels; runs are counted with '!', and empty sixels at the end are left out.
+    static void append_pass(std::string& out, std::span<const std::uint8_t> line) {
+        std::size_t end = line.size();
+        while (end > 0 && line[end - 1] == 0) {
+            --end;
+        }
+        for (std::size_t x = 0; x < end;) {
+            std::size_t run = 1;
+            while (x + run < end && line[x + run] == line[x]) {
+                ++run;
+            }
+            const char sixel = static_cast<char>('?' + line[x]);
+            if (run > 3) {
+                out += '!';
+                append_number(out, static_cast<long>(run));
+                out += sixel;
+            } else {
+                out.append(run, sixel);
+            }
+            x += run;
+        }
+    }
+
+    std::size_t m_width = 0;
+    std::array<int, 256> m_slot_of{};
+    std::vector<std::uint8_t> m_colours;
+    std::vector<std::uint8_t> m_bits;
+};
+
 }  // namespace
 
 std::array<Rgb8, 256> palette_rgb8(const VgaScreen& screen) {
@@ -189,95 +295,19 @@ std::vector<HalfBlock> half_block_frame(const VgaScreen& screen, int columns, in
 std::string encode_sixel(std::span<const std::uint8_t> indexes, int width, int height,
                          const std::array<Rgb8, 256>& palette) {
     std::string out = "\x1bPq";
-    if (width <= 0 || height <= 0 ||
-        indexes.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        out += "\x1b\\";
-        return out;
-    }
-    const auto columns = static_cast<std::size_t>(width);
-    // Raster attributes: square pixels, and the image size so the terminal can reserve it.
-    out += "\"1;1;";
-    append_number(out, width);
-    out += ';';
-    append_number(out, height);
-
-    std::array<bool, 256> used{};
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-         ++i) {
-        used[indexes[i]] = true;
-    }
-    for (std::size_t index = 0; index < used.size(); ++index) {
-        if (!used[index]) {
-            continue;
-        }
-        // Colour registers take percentages of full intensity.
-        const auto percent = [](std::uint8_t value) { return (value * 100 + 127) / 255; };
-        out += '#';
-        append_number(out, static_cast<long>(index));
-        out += ";2;";
-        append_number(out, percent(palette[index].red));
-        out += ';';
-        append_number(out, percent(palette[index].green));
-        out += ';';
-        append_number(out, percent(palette[index].blue));
-    }
-
-    // Each band of six rows: for every colour in it, one pass of sixel characters whose bits say
-    // which of the six pixels of a column have that colour; runs are counted with '!'.
-    std::array<int, 256> slot_of{};
-    std::vector<std::uint8_t> band_colours;
-    std::vector<std::uint8_t> bits;
-    for (int band_top = 0; band_top < height; band_top += 6) {
-        const int band_rows = std::min(6, height - band_top);
-        slot_of.fill(-1);
-        band_colours.clear();
-        for (int row = 0; row < band_rows; ++row) {
-            const std::size_t offset = static_cast<std::size_t>(band_top + row) * columns;
-            for (std::size_t x = 0; x < columns; ++x) {
-                const std::uint8_t index = indexes[offset + x];
-                if (slot_of[index] < 0) {
-                    slot_of[index] = static_cast<int>(band_colours.size());
-                    band_colours.push_back(index);
-                }
+    if (width > 0 && height > 0 &&
+        indexes.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        const SixelImage image{indexes, static_cast<std::size_t>(width),
+                               static_cast<std::size_t>(height)};
+        append_raster_attributes(out, width, height);
+        append_colour_registers(out, image, palette);
+        SixelBand band;
+        for (std::size_t top = 0; top < image.height; top += 6) {
+            if (top > 0) {
+                out += '-';  // down to the next band
             }
-        }
-        bits.assign(band_colours.size() * columns, 0);
-        for (int row = 0; row < band_rows; ++row) {
-            const std::size_t offset = static_cast<std::size_t>(band_top + row) * columns;
-            for (std::size_t x = 0; x < columns; ++x) {
-                const auto slot = static_cast<std::size_t>(slot_of[indexes[offset + x]]);
-                bits[slot * columns + x] |= static_cast<std::uint8_t>(1u << row);
-            }
-        }
-        for (std::size_t slot = 0; slot < band_colours.size(); ++slot) {
-            if (slot > 0) {
-                out += '$';  // back to the start of the band for the next colour
-            }
-            out += '#';
-            append_number(out, band_colours[slot]);
-            const std::uint8_t* line = &bits[slot * columns];
-            std::size_t end = columns;
-            while (end > 0 && line[end - 1] == 0) {
-                --end;  // empty sixels at the end of a pass need not be sent
-            }
-            for (std::size_t x = 0; x < end;) {
-                std::size_t run = 1;
-                while (x + run < end && line[x + run] == line[x]) {
-                    ++run;
-                }
-                const char sixel = static_cast<char>('?' + line[x]);
-                if (run > 3) {
-                    out += '!';
-                    append_number(out, static_cast<long>(run));
-                    out += sixel;
-                } else {
-                    out.append(run, sixel);
-                }
-                x += run;
-            }
-        }
-        if (band_top + 6 < height) {
-            out += '-';
+            band.read(image, top);
+            band.append(out);
         }
     }
     out += "\x1b\\";
