@@ -145,14 +145,21 @@ Rgb8 vga_text_rgb(std::uint8_t vga) {
 }
 
 TerminalColour text_colour(std::uint8_t vga, ColourDepth depth) {
-    if (depth == ColourDepth::TrueColour) {
-        return TerminalColour{TerminalColour::Kind::Rgb, 0, vga_text_rgb(vga)};
+    switch (depth) {
+        case ColourDepth::Standard:
+            break;
+        case ColourDepth::Palette256:
+            return TerminalColour{TerminalColour::Kind::Indexed,
+                                  nearest_xterm_colour(vga_text_rgb(vga)), {}};
+        case ColourDepth::TrueColour:
+            return TerminalColour{TerminalColour::Kind::Rgb, 0, vga_text_rgb(vga)};
     }
     return TerminalColour{TerminalColour::Kind::Standard, ansi_colour(vga & 15u), {}};
 }
 
-TerminalRenderer::TerminalRenderer(ColourDepth depth, PictureProtocol pictures)
-    : m_depth(depth), m_pictures(pictures) {
+TerminalRenderer::TerminalRenderer(ColourDepth depth, PictureProtocol pictures,
+                                   BackgroundErase erase)
+    : m_depth(depth), m_pictures(pictures), m_erase(erase) {
     set_size(TerminalSize{});
 }
 
@@ -383,9 +390,13 @@ void TerminalRenderer::paint_changes() {
 // Blanks a run of blank cells of one background from the cursor with one erase, when that is
 // shorter than writing them: to the end of the line, or a count of cells. Returns the column after
 // the run, or the column itself when writing the blanks is cheaper. Erasing takes the current
-// background, as terminals with background colour erase do.
+// background only on terminals with background colour erase; elsewhere only blanks in the
+// terminal's own background are erased.
 int TerminalRenderer::paint_blank_run(int row, int column) {
     const TerminalColour background = m_wanted[cell_index(row, column)].background;
+    if (m_erase == BackgroundErase::Lost && background != TerminalColour{}) {
+        return column;
+    }
     int end = column;
     while (end < m_size.columns) {
         const TerminalCell& cell = m_wanted[cell_index(row, end)];

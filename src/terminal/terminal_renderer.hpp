@@ -12,11 +12,22 @@
 
 namespace trevalo {
 
-// Text shows in the 16 standard colours, pictures in the xterm 256 colours; with true colour both
+// How many colours the terminal shows. With the 16 standard colours text takes the terminal's own
+// theme, pictures the xterm 256 colours; with 256 colours both take the entries of the fixed 6 x 6
+// x 6 cube and grey ramp nearest to the VGA colours, the same on every theme; with true colour both
 // show the exact VGA colours.
 enum class ColourDepth : std::uint8_t {
     Standard,
+    Palette256,
     TrueColour,
+};
+
+// Whether erasing cells (erase in line, erase characters) fills them with the current background,
+// as most terminals do; where it does not (GNU screen by default), coloured blanks are written as
+// spaces instead.
+enum class BackgroundErase : std::uint8_t {
+    Kept,
+    Lost,
 };
 
 // How the graphics modes' pictures reach the terminal.
@@ -73,7 +84,8 @@ inline constexpr std::uint32_t kitty_image_id = 31;
 class TerminalRenderer {
   public:
     explicit TerminalRenderer(ColourDepth depth = ColourDepth::Standard,
-                              PictureProtocol pictures = PictureProtocol::HalfBlocks);
+                              PictureProtocol pictures = PictureProtocol::HalfBlocks,
+                              BackgroundErase erase = BackgroundErase::Kept);
 
     ColourDepth depth() const { return m_depth; }
     PictureProtocol pictures() const { return m_pictures; }
@@ -128,6 +140,7 @@ class TerminalRenderer {
 
     ColourDepth m_depth;
     PictureProtocol m_pictures;
+    BackgroundErase m_erase;
     TerminalSize m_size{};
     std::vector<TerminalCell> m_shown;   // what the terminal shows, when m_shown_known
     std::vector<TerminalCell> m_wanted;  // what the frame being built must show

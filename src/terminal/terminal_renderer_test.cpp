@@ -19,11 +19,42 @@ using testing::SeenColour;
 using testing::VirtualTerminal;
 
 SeenColour expected_colour(std::uint8_t vga, ColourDepth depth) {
-    if (depth == ColourDepth::TrueColour) {
-        const Rgb8 rgb = vga_text_rgb(vga);
-        return SeenColour{false, -1, rgb.red, rgb.green, rgb.blue};
+    switch (depth) {
+        case ColourDepth::Standard:
+            break;
+        case ColourDepth::Palette256:
+            return SeenColour::indexed(nearest_xterm_colour(vga_text_rgb(vga)));
+        case ColourDepth::TrueColour: {
+            const Rgb8 rgb = vga_text_rgb(vga);
+            return SeenColour{false, -1, rgb.red, rgb.green, rgb.blue};
+        }
     }
     return SeenColour::indexed(ansi_colour(vga));
+}
+
+// The bytes as a terminal without background colour erase takes them: every erase (of the screen,
+// to the line's end, of n characters) fills with the terminal's own background, whatever the pen.
+// Saving and restoring the cursor around the erase keeps the pen for what follows.
+std::string as_without_background_erase(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes.substr(i, 2) == "\x1b[") {
+            std::size_t end = i + 2;
+            while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+                ++end;
+            }
+            if (end < bytes.size() && (bytes[end] == 'K' || bytes[end] == 'X' || bytes[end] == 'J')) {
+                out += "\x1b" "7\x1b[49m";
+                out += bytes.substr(i, end + 1 - i);
+                out += "\x1b" "8";
+                i = end + 1;
+                continue;
+            }
+        }
+        out += bytes[i];
+        ++i;
+    }
+    return out;
 }
 
 // Every cell of the console's text screen shows at the top left of the terminal with its glyph and
@@ -58,15 +89,16 @@ void expect_shows_console(const VirtualTerminal& terminal, const Console& consol
 class RendererTest {
   public:
     RendererTest(ColourDepth depth, int rows, int columns,
-                 PictureProtocol pictures = PictureProtocol::HalfBlocks)
-        : renderer(depth, pictures), terminal(rows, columns) {
+                 PictureProtocol pictures = PictureProtocol::HalfBlocks,
+                 BackgroundErase erase = BackgroundErase::Kept)
+        : renderer(depth, pictures, erase), terminal(rows, columns), m_erase(erase) {
         renderer.set_size(TerminalSize{columns, rows, 0, 0});
         terminal.write("\x1b[?7l");  // autowrap off, as the terminal front end sets it
     }
     std::string render() {
         std::string out;
         renderer.render(console.view(), out);
-        terminal.write(out);
+        terminal.write(m_erase == BackgroundErase::Kept ? out : as_without_background_erase(out));
         return out;
     }
 
@@ -74,6 +106,9 @@ class RendererTest {
     Console console{frontend};
     TerminalRenderer renderer;
     VirtualTerminal terminal;
+
+  private:
+    BackgroundErase m_erase;
 };
 
 // clang-format off
@@ -124,13 +159,18 @@ TEST(TerminalRenderer, TerminalShowsTheConsoleAfterEveryChange) {
         ColourDepth depth;
         int rows;
         int columns;
+        BackgroundErase erase = BackgroundErase::Kept;
     };
     for (const Setup setup :
          {Setup{ColourDepth::Standard, 25, 80}, Setup{ColourDepth::TrueColour, 25, 80},
-          Setup{ColourDepth::Standard, 30, 100}}) {
+          Setup{ColourDepth::Palette256, 25, 80}, Setup{ColourDepth::Standard, 30, 100},
+          Setup{ColourDepth::Standard, 25, 80, BackgroundErase::Lost},
+          Setup{ColourDepth::Palette256, 30, 100, BackgroundErase::Lost}}) {
         SCOPED_TRACE(testing::describe(expected_colour(1, setup.depth)) + " blue, " +
-                     std::to_string(setup.columns) + " columns");
-        RendererTest test(setup.depth, setup.rows, setup.columns);
+                     std::to_string(setup.columns) + " columns" +
+                     (setup.erase == BackgroundErase::Lost ? ", no background erase" : ""));
+        RendererTest test(setup.depth, setup.rows, setup.columns, PictureProtocol::HalfBlocks,
+                          setup.erase);
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             step.change(test.console);
@@ -327,6 +367,36 @@ TEST(TerminalRenderer, InvalidateRepaintsEverything) {
     const std::string again = test.render();
     EXPECT_NE(again.find("\x1b[2J"), std::string::npos);
     expect_shows_console(test.terminal, test.console, ColourDepth::Standard);
+}
+
+// The fixed 256-colour entries nearest to the VGA text colours: greys take the grey ramp, the rest
+// the cube, so that colour 7 is #A8A8A8 as on VGA and not a theme's near-white.
+TEST(TerminalRenderer, VgaTextColoursTakeTheirNearest256ColourEntries) {
+    // clang-format off
+    constexpr std::array<std::uint8_t, 16> index = {
+        16,  // black       #000000
+        19,  // blue        #0000AF
+        34,  // green       #00AF00
+        37,  // cyan        #00AFAF
+        124, // red         #AF0000
+        127, // magenta     #AF00AF
+        130, // brown       #AF5F00
+        248, // light grey  #A8A8A8
+        240, // dark grey   #585858
+        63,  // light blue  #5F5FFF
+        83,  // light green #5FFF5F
+        87,  // light cyan  #5FFFFF
+        203, // light red   #FF5F5F
+        207, // pink        #FF5FFF
+        227, // yellow      #FFFF5F
+        231, // white       #FFFFFF
+    };
+    // clang-format on
+    for (std::uint8_t vga = 0; vga < 16; ++vga) {
+        const TerminalColour colour = text_colour(vga, ColourDepth::Palette256);
+        EXPECT_EQ(colour.kind, TerminalColour::Kind::Indexed) << int{vga};
+        EXPECT_EQ(int{colour.value}, int{index[vga]}) << "VGA colour " << int{vga};
+    }
 }
 
 TEST(TerminalRenderer, ColourNumbersMapFromVgaToAnsiOrder) {
