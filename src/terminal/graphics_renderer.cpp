@@ -2,6 +2,8 @@
 // images.
 #include "terminal/graphics_renderer.hpp"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -211,6 +213,18 @@ CellBox fit_picture(int columns, int rows, int cell_width, int cell_height) {
     return box;
 }
 
+CellPixels cell_pixels_from_window(int columns, int rows, int width_pixels, int height_pixels) {
+    if (columns <= 0 || rows <= 0 || width_pixels < columns || height_pixels < rows) {
+        return CellPixels{};
+    }
+    // Whole cells divide exactly. Otherwise the window also holds a border or a part of a cell, less
+    // than one cell in all: dividing by one cell more never gives more than the true size.
+    const auto side = [](int pixels, int cells) {
+        return pixels % cells == 0 ? pixels / cells : std::max(1, pixels / (cells + 1));
+    };
+    return CellPixels{side(width_pixels, columns), side(height_pixels, rows)};
+}
+
 PixelSize fit_picture_pixels(int width, int height) {
     if (width <= 0 || height <= 0) {
         return PixelSize{};
@@ -351,7 +365,14 @@ std::string encode_kitty(const VgaScreen& screen, std::uint32_t image_id, int co
         rgb.push_back(palette[index].green);
         rgb.push_back(palette[index].blue);
     }
-    const std::string payload = encode_base64(rgb);
+    // Compressed, the pixels of a picture of a few flat colours take a few per cent of their size:
+    // what makes the picture quick over a remote link. Should compression fail, they go as they are.
+    uLongf compressed_size = compressBound(static_cast<uLong>(rgb.size()));
+    std::vector<std::uint8_t> compressed(compressed_size);
+    const bool is_compressed = compress2(compressed.data(), &compressed_size, rgb.data(),
+                                         static_cast<uLong>(rgb.size()), Z_BEST_SPEED) == Z_OK;
+    compressed.resize(compressed_size);
+    const std::string payload = encode_base64(is_compressed ? compressed : rgb);
 
     // The protocol takes at most 4096 bytes of payload per command; only the first carries the
     // keys, the others say whether more follow.
@@ -364,7 +385,7 @@ std::string encode_kitty(const VgaScreen& screen, std::uint32_t image_id, int co
         const bool more = offset + size < payload.size();
         out += "\x1b_G";
         if (offset == 0) {
-            out += "a=T,f=24,q=2,C=1,s=";
+            out += is_compressed ? "a=T,f=24,o=z,q=2,C=1,s=" : "a=T,f=24,q=2,C=1,s=";
             append_number(out, screen.width());
             out += ",v=";
             append_number(out, screen.height());

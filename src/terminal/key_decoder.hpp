@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "terminal/graphics_renderer.hpp"
 
 namespace trevalo {
 
@@ -80,10 +81,6 @@ std::optional<std::vector<int>> primary_device_attributes(std::string_view repor
 // Whether a report is the kitty graphics protocol's OK to the query with this image number.
 bool kitty_graphics_accepted(std::string_view report, std::uint32_t query_id);
 // The cell size in pixels of a "ESC [ 6 ; height ; width t" report, if it is one.
-struct CellPixels {
-    int width = 0;
-    int height = 0;
-};
 std::optional<CellPixels> cell_size_report(std::string_view report);
 
 }  // namespace trevalo

@@ -322,7 +322,7 @@ TEST(TerminalRenderer, PictureWithKittyGraphics) {
     RendererTest test(ColourDepth::TrueColour, 30, 100, PictureProtocol::Kitty);
     draw_two_halves(test.console);
     const std::string picture = test.render();
-    EXPECT_NE(picture.find("\x1b_Ga=T,f=24,q=2,C=1,s=640,v=480,i=31,c=80,r=30,"),
+    EXPECT_NE(picture.find("\x1b_Ga=T,f=24,o=z,q=2,C=1,s=640,v=480,i=31,c=80,r=30,"),
               std::string::npos);
     EXPECT_FALSE(test.terminal.cursor_visible());
     EXPECT_EQ(test.render(), "");
