@@ -240,7 +240,8 @@ void BM_TenSecondWaitCpu(benchmark::State& state) {
         if (pid == 0) {
             close(result_pipe[0]);
             std::string error;
-            auto terminal = TerminalFrontend::open(error);
+            int exit_status = 0;
+            auto terminal = TerminalFrontend::open(error, exit_status);
             double measured[2] = {-1, -1};
             if (terminal) {
                 Console console(*terminal);

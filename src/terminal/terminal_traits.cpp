@@ -69,8 +69,8 @@ TerminalVerdict judge_terminal(const TerminalFacts& facts) {
         return verdict;
     }
     if (facts.term == "dumb" || (facts.terminfo && !facts.terminfo->addresses_cursor)) {
-        verdict.refusal = "the terminal (TERM=" + std::string(facts.term) +
-                          ") cannot place the cursor; trevalo needs one that can";
+        verdict.refusal = "TERM=" + std::string(facts.term) +
+                          " cannot place the cursor; trevalo needs a terminal that can";
         return verdict;
     }
     verdict.traits.depth = choose_depth(facts);

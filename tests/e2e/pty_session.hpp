@@ -25,8 +25,8 @@ struct SessionOptions {
     std::filesystem::path working_directory;
     int rows = 25;
     int columns = 80;
-    // Set over the inherited environment, after TERM=xterm-256color; COLORTERM and the program's
-    // own settings are left out unless given here.
+    // Set over the inherited environment, with TERM=xterm unless TERM is given here; COLORTERM,
+    // a multiplexer's variables and the program's own settings are left out unless given here.
     std::vector<std::pair<std::string, std::string>> environment;
     // Start with SIGHUP ignored, as nohup does.
     bool ignore_hangup = false;

@@ -183,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                    SeenColour::indexed(4),
                    SeenColour::indexed(7),
                    SeenColour::indexed(15)},
+        // 256 colours: the fixed palette's entries nearest to the VGA colours, on any theme.
+        ColourCase{"Palette256",
+                   {{"TERM", "xterm-256color"}},
+                   SeenColour::indexed(16),
+                   SeenColour::indexed(19),
+                   SeenColour::indexed(248),
+                   SeenColour::indexed(231)},
         ColourCase{"TrueColour",
                    {{"COLORTERM", "truecolor"}},
                    SeenColour::rgb(0x000000),
@@ -211,6 +218,23 @@ TEST_F(TrevaloInTerminal, WrongAnswerAsksAgainAndTypingDoesNotRepaint) {
     EXPECT_EQ(session.terminal().cell(22, 1).background, SeenColour::indexed(0));
     EXPECT_EQ(session.terminal().cell(22, 1).foreground, SeenColour::indexed(7));
     EXPECT_EQ(session.terminal().cursor_row(), 23);
+}
+
+// A terminal that cannot place the cursor is refused before anything is drawn: one line, status 5.
+TEST_F(TrevaloInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
+    for (const char* term : {"dumb", ""}) {
+        SCOPED_TRACE(std::string("TERM=") + term);
+        SessionOptions settings = options();
+        settings.environment = {{"TERM", term}};
+        PtySession session(program, settings);
+        const auto status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value()) << session.terminal().screen_text();
+        EXPECT_TRUE(status->exited && status->code == 5) << describe(*status);
+        EXPECT_EQ(session.output().find("\x1b["), std::string::npos) << "the terminal was written to";
+        EXPECT_NE(session.terminal().row_text(1).find("place the cursor"), std::string::npos)
+            << session.terminal().screen_text();
+        EXPECT_EQ(session.terminal().row_text(2).find_first_not_of(' '), std::string::npos);
+    }
 }
 
 TEST_F(TrevaloInTerminal, AnsweringOneStartsTheGameAndEndsWithStatusZero) {
