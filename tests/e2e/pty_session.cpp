@@ -78,6 +78,12 @@ PtySession::PtySession(const std::filesystem::path& program, const SessionOption
     fcntl(m_slave, F_SETFD, FD_CLOEXEC);
 
     const std::string program_text = program.string();
+    std::vector<std::string> argument_texts = options.arguments;
+    std::vector<char*> arguments{const_cast<char*>(program_text.c_str())};
+    for (std::string& argument : argument_texts) {
+        arguments.push_back(argument.data());
+    }
+    arguments.push_back(nullptr);
     const std::string directory = options.working_directory.string();
     std::vector<std::string> environment = child_environment(options);
     std::vector<char*> environment_pointers;
@@ -109,8 +115,7 @@ PtySession::PtySession(const std::filesystem::path& program, const SessionOption
         if (options.ignore_hangup) {
             signal(SIGHUP, SIG_IGN);
         }
-        char* arguments[] = {const_cast<char*>(program_text.c_str()), nullptr};
-        execve(program_text.c_str(), arguments, environment_pointers.data());
+        execve(program_text.c_str(), arguments.data(), environment_pointers.data());
         _exit(127);
     }
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);

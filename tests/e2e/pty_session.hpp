@@ -23,6 +23,7 @@ inline constexpr std::chrono::milliseconds patience{20'000};
 
 struct SessionOptions {
     std::filesystem::path working_directory;
+    std::vector<std::string> arguments;  // given to the program after its name
     int rows = 25;
     int columns = 80;
     // Set over the inherited environment, with TERM=xterm unless TERM is given here; COLORTERM,
