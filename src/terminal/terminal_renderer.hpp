@@ -126,7 +126,21 @@ class TerminalRenderer {
     void want_notice();
     void want_half_blocks(const ConsoleView& view);
     void draw_image(const ConsoleView& view, std::string& out);
-    void paint_changes();
+    // What painting changes, so that two ways of painting a frame can be tried.
+    struct PaintState {
+        std::vector<TerminalCell> shown;
+        std::string body;
+        std::optional<Position> cursor;
+        std::optional<int> margin_row;
+        TerminalColour pen_foreground;
+        TerminalColour pen_background;
+        bool jumped = false;
+    };
+    void paint_changes(bool text);
+    void restore(PaintState state);
+    void paint_in_reading_order();
+    void paint_by_background();
+    int paint_from(int row, int column);
     int paint_blank_run(int row, int column);
     void paint_cell(int row, int column);
     void move_to(Position target, std::string& out);
@@ -148,6 +162,7 @@ class TerminalRenderer {
     std::optional<PictureKey> m_wanted_picture;  // what m_wanted holds, when a half-block picture
     std::optional<PictureKey> m_image_shown;     // the kitty or sixel image on the terminal
     std::optional<Position> m_cursor;            // where the terminal's cursor is, if known
+    std::optional<int> m_margin_row;  // the row of a cursor left on the last column, if unknown
     std::optional<bool> m_cursor_visible;
     TerminalColour m_pen_foreground{};
     TerminalColour m_pen_background{};
