@@ -217,12 +217,13 @@ CellPixels cell_pixels_from_window(int columns, int rows, int width_pixels, int 
     if (columns <= 0 || rows <= 0 || width_pixels < columns || height_pixels < rows) {
         return CellPixels{};
     }
-    // Whole cells divide exactly. Otherwise the window also holds a border or a part of a cell, less
-    // than one cell in all: dividing by one cell more never gives more than the true size.
-    const auto side = [](int pixels, int cells) {
-        return pixels % cells == 0 ? pixels / cells : std::max(1, pixels / (cells + 1));
-    };
-    return CellPixels{side(width_pixels, columns), side(height_pixels, rows)};
+    // Whole rows divide exactly. Otherwise the window also holds a border or a part of a row, less
+    // than one row in all: dividing by one row more never gives more than the true height, so a
+    // picture never reaches further down than its rows. A width taken too large only moves the
+    // picture a little off the middle, so it is divided as it is.
+    const int height = height_pixels % rows == 0 ? height_pixels / rows
+                                                 : std::max(1, height_pixels / (rows + 1));
+    return CellPixels{width_pixels / columns, height};
 }
 
 PixelSize fit_picture_pixels(int width, int height) {

@@ -54,9 +54,10 @@ struct CellPixels {
     int height = 0;
     friend constexpr bool operator==(const CellPixels&, const CellPixels&) = default;
 };
-// The cell size a window's pixel size gives, never more than the true one, so that a picture sized
-// from it never reaches further down than the cells it was given. A window that is not a whole
-// number of cells (a border, a part of a cell after a resize) gives a cell size somewhat smaller.
+// The cell size a window's pixel size gives, its height never more than the true one, so that a
+// picture sized from it never reaches further down than the rows it was given. A window that is
+// not a whole number of rows (a border, a part of a row after a resize) gives a height somewhat
+// smaller.
 CellPixels cell_pixels_from_window(int columns, int rows, int width_pixels, int height_pixels);
 
 // The largest width x height in pixels with the 4:3 shape that fits in an area of pixels.

@@ -66,7 +66,7 @@ TEST(GraphicsFit, PictureBoxKeepsTheDisplayShape) {
     EXPECT_EQ(fit_picture_pixels(0, 600), (PixelSize{}));
 }
 
-TEST(GraphicsFit, CellSizeFromTheWindowNeverExceedsTheTrueOne) {
+TEST(GraphicsFit, CellHeightFromTheWindowNeverExceedsTheTrueOne) {
     struct Case {
         int columns, rows, width_pixels, height_pixels;
         CellPixels cell;
@@ -74,7 +74,7 @@ TEST(GraphicsFit, CellSizeFromTheWindowNeverExceedsTheTrueOne) {
     // clang-format off
     const Case cases[] = {
         {80, 25, 640, 400, {8, 16}},   // whole cells: exact
-        {70, 19, 634, 365, {8, 18}},   // xterm after a resize: 9 x 18 cells, a border, a part row
+        {70, 19, 634, 365, {9, 18}},   // xterm after a resize: 9 x 18 cells, a border, a part row
         {70, 19, 630, 342, {9, 18}},
         {80, 25, 0,   0,   {0, 0}},    // the terminal does not say
         {80, 25, 40,  10,  {0, 0}},    // less than a pixel a cell
