@@ -336,26 +336,54 @@ TEST(TerminalRenderer, PictureWithKittyGraphics) {
     EXPECT_EQ(test.renderer.release_sequence(), kitty_delete(kitty_image_id));
 }
 
+// The sixel image keeps the picture's shape and stays above the last row, whose cell height the
+// renderer is given exactly or, from a window that is not whole cells, taken low.
 TEST(TerminalRenderer, PictureAsSixelsKeepsItsShapeAndClearOfTheLastRow) {
-    RendererTest test(ColourDepth::TrueColour, 30, 100, PictureProtocol::Sixel);
-    test.renderer.set_size(TerminalSize{100, 30, 10, 20});
-    draw_two_halves(test.console);
-    const std::string picture = test.render();
-    const std::size_t start = picture.find("\x1bPq\"1;1;");
-    ASSERT_NE(start, std::string::npos);
-    int width = 0;
-    int height = 0;
-    ASSERT_EQ(std::sscanf(picture.c_str() + start + 8, "%d;%d", &width, &height), 2);
-    EXPECT_LE(height, 29 * 20);
-    EXPECT_LE(width, 100 * 10);
-    EXPECT_NEAR(width * 3, height * 4, 4);
-    EXPECT_EQ(test.render(), "");
-    EXPECT_EQ(test.renderer.release_sequence(), "");
+    struct Case {
+        int columns, rows;
+        int window_width, window_height;  // pixels; 0 when the cell size is given as it is
+        int cell_width, cell_height;      // the true cell size
+    };
+    // clang-format off
+    const Case cases[] = {
+        {100, 30, 0,   0,   10, 20},
+        {70,  19, 634, 365, 9,  18},   // xterm after a resize: a border and a part row
+        {80,  25, 724, 452, 9,  17},
+        {80,  25, 722, 423, 9,  16},
+    };
+    // clang-format on
+    for (const Case& test_case : cases) {
+        SCOPED_TRACE(std::to_string(test_case.columns) + " x " + std::to_string(test_case.rows));
+        RendererTest test(ColourDepth::TrueColour, test_case.rows, test_case.columns,
+                          PictureProtocol::Sixel);
+        const CellPixels cell =
+            test_case.window_width == 0
+                ? CellPixels{test_case.cell_width, test_case.cell_height}
+                : cell_pixels_from_window(test_case.columns, test_case.rows,
+                                          test_case.window_width, test_case.window_height);
+        test.renderer.set_size(
+            TerminalSize{test_case.columns, test_case.rows, cell.width, cell.height});
+        draw_two_halves(test.console);
+        const std::string picture = test.render();
+        const std::size_t start = picture.find("\x1bPq\"1;1;");
+        ASSERT_NE(start, std::string::npos);
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(std::sscanf(picture.c_str() + start + 8, "%d;%d", &width, &height), 2);
+        EXPECT_LE(height, (test_case.rows - 1) * test_case.cell_height);
+        EXPECT_GE(height, (test_case.rows - 1) * test_case.cell_height * 8 / 10);
+        EXPECT_LE(width, test_case.columns * test_case.cell_width);
+        EXPECT_NEAR(width * 3, height * 4, 4);
+        EXPECT_EQ(test.render(), "");
+        EXPECT_EQ(test.renderer.release_sequence(), "");
 
-    test.console.select_mode(DisplayMode::Text);
-    test.console.print("text again");
-    test.render();
-    expect_shows_console(test.terminal, test.console, ColourDepth::TrueColour);
+        if (!test.renderer.too_small()) {
+            test.console.select_mode(DisplayMode::Text);
+            test.console.print("text again");
+            test.render();
+            expect_shows_console(test.terminal, test.console, ColourDepth::TrueColour);
+        }
+    }
 }
 
 TEST(TerminalRenderer, InvalidateRepaintsEverything) {
