@@ -220,6 +220,20 @@ TEST_F(TrevaloInTerminal, WrongAnswerAsksAgainAndTypingDoesNotRepaint) {
     EXPECT_EQ(session.terminal().cursor_row(), 23);
 }
 
+// Escape followed at once by a key (a fast typist, a paste, tmux's send-keys) clears the line and
+// types the key: nothing typed is lost to an Alt combination.
+TEST_F(TrevaloInTerminal, EscapeAndAKeyInOneReadClearTheLineAndTypeTheKey) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    session.send("2");
+    ASSERT_TRUE(session.wait_for_text(std::string(mode_prompt) + "2"));
+    session.send("\x1b" "3");
+    ASSERT_TRUE(session.wait_until([](const VirtualTerminal& terminal) {
+        return terminal.row_text(21).starts_with(std::string(mode_prompt) + "3 ");
+    })) << session.terminal().screen_text();
+    EXPECT_EQ(session.terminal().cursor_column(), static_cast<int>(mode_prompt.size()) + 2);
+}
+
 // A terminal that cannot place the cursor is refused before anything is drawn: one line, status 5.
 TEST_F(TrevaloInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
     for (const char* term : {"dumb", ""}) {
