@@ -86,9 +86,8 @@ std::string locale_refusal(std::string_view locale_name, std::string_view codese
     if (locale_name.empty() || locale_name == "C" || locale_name == "POSIX" || codeset == "UTF-8") {
         return {};
     }
-    return "the locale " + std::string(locale_name) + " uses the character set " +
-           std::string(codeset) +
-           "; trevalo writes UTF-8: choose a UTF-8 locale (e.g. LANG=C.UTF-8)";
+    return "the locale " + std::string(locale_name) + " is " + std::string(codeset) +
+           ", not UTF-8; choose a UTF-8 locale (e.g. LANG=C.UTF-8)";
 }
 
 }  // namespace trevalo

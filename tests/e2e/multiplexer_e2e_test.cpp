@@ -39,6 +39,9 @@ struct Multiplexer {
     std::vector<std::pair<std::string, std::string>> (*environment)(const fs::path& folder);
     PageColours colours;
     std::string_view ended;  // what the window shows once trevalo has ended
+    // The keys that close the ended window and with it the multiplexer, if any; a screen server
+    // left to notice its client killed can hold up the command that ends it.
+    std::string_view close_keys;
 };
 
 std::vector<std::string> tmux_arguments(const fs::path& folder, const fs::path& trevalo) {
@@ -81,10 +84,10 @@ void PrintTo(const Multiplexer& multiplexer, std::ostream* out) {
 const Multiplexer multiplexers[] = {
     // tmux-256color: the fixed 256-colour entries nearest to VGA's.
     {"tmux",   "/usr/bin/tmux",   tmux_arguments,   tmux_shutdown,   outer_terminal,
-     {SeenColour::indexed(16), SeenColour::indexed(19), SeenColour::indexed(248)}, "Pane is dead"},
+     {SeenColour::indexed(16), SeenColour::indexed(19), SeenColour::indexed(248)}, "Pane is dead", ""},
     // In an outer terminal of 256 colours, screen offers them too.
     {"screen", "/usr/bin/screen", screen_arguments, screen_shutdown, screen_environment,
-     {SeenColour::indexed(16), SeenColour::indexed(19), SeenColour::indexed(248)}, "terminated"},
+     {SeenColour::indexed(16), SeenColour::indexed(19), SeenColour::indexed(248)}, "terminated", "k"},
 };
 // clang-format on
 
@@ -200,6 +203,10 @@ TEST_P(InMultiplexer, PagesShowTheirBackgroundsAndTheStatusLineStaysClean) {
         return terminal.screen_text().find(GetParam().ended) != std::string::npos;
     })) << session.terminal().screen_text();
     EXPECT_TRUE(status_line_clean(session.terminal()));
+    if (!GetParam().close_keys.empty()) {
+        session.send(GetParam().close_keys);
+        EXPECT_TRUE(session.wait_for_exit().has_value()) << session.terminal().screen_text();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Multiplexers, InMultiplexer, ::testing::ValuesIn(multiplexers),
