@@ -234,6 +234,23 @@ TEST_F(TrevaloInTerminal, EscapeAndAKeyInOneReadClearTheLineAndTypeTheKey) {
     EXPECT_EQ(session.terminal().cursor_column(), static_cast<int>(mode_prompt.size()) + 2);
 }
 
+// Synchronized output is ended only where it was begun (a terminal may warn of an end without a
+// beginning).
+void expect_synchronized_output_paired(std::string_view output) {
+    int open = 0;
+    for (std::size_t at = output.find("\x1b[?2026"); at != std::string_view::npos;
+         at = output.find("\x1b[?2026", at + 1)) {
+        const char mode = at + 7 < output.size() ? output[at + 7] : ' ';
+        if (mode == 'h') {
+            ++open;
+        } else if (mode == 'l') {
+            EXPECT_EQ(open, 1) << "an end of synchronized output at byte " << at;
+            open = 0;
+        }
+    }
+    EXPECT_EQ(open, 0) << "synchronized output left begun";
+}
+
 // A terminal that cannot place the cursor is refused before anything is drawn: one line, status 5.
 TEST_F(TrevaloInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
     for (const char* term : {"dumb", ""}) {
@@ -290,6 +307,7 @@ TEST_F(TrevaloInTerminal, BreakAtThePromptEndsAfterAKeyWithStatusZero) {
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
     expect_terminal_given_back(session);
+    expect_synchronized_output_paired(session.output());
 }
 
 struct SignalCase {
