@@ -47,6 +47,10 @@ constexpr std::string_view capability_query =
     "\x1b_Gi=1,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[16t"
     "\x1b[c";
+// Asked before the others when nothing says how many colours there are: a terminal with the
+// 256-colour palette tells the colour of entry 248.
+constexpr int palette_query_index = 248;
+constexpr std::string_view palette_query = "\x1b]4;248;?\x1b\\";
 
 // The PC clock: 1193182 counts per second, one tick per 65536 counts.
 constexpr std::int64_t clock_counts_per_second = 1193182;
@@ -131,6 +135,7 @@ struct TerminalFrontend::State {
     std::string frame;
     std::int64_t sequence_started_ns = 0;  // when the decoder began to wait for a sequence's rest
     CellPixels queried_cell;  // from the terminal's answer at start, 0 x 0 without one
+    bool has_palette256 = false;  // the terminal told a colour of the 256-colour palette
 
     void take_over() {
         tcsetattr(input_fd, TCSADRAIN, &raw);
@@ -249,8 +254,12 @@ struct TerminalFrontend::State {
         return left;
     }
 
-    // Asks the terminal which picture protocols it speaks; keys typed meanwhile are kept.
-    PictureProtocol query_pictures() {
+    // Asks the terminal which picture protocols it speaks (and, when `palette` is set, whether it
+    // has 256 colours); keys typed meanwhile are kept.
+    PictureProtocol query_pictures(bool palette) {
+        if (palette) {
+            write_all(output_fd, palette_query);
+        }
         write_all(output_fd, capability_query);
         const std::int64_t deadline = monotonic_nanoseconds() + query_timeout_ns;
         bool kitty = false;
@@ -268,6 +277,8 @@ struct TerminalFrontend::State {
                     attributes = std::move(found);
                 } else if (auto cell = cell_size_report(*report)) {
                     queried_cell = *cell;
+                } else if (palette_colour_report(*report, palette_query_index)) {
+                    has_palette256 = true;
                 }
             }
         }
@@ -319,7 +330,7 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int
     cfmakeraw(&state.raw);
     state.raw.c_cc[VMIN] = 1;
     state.raw.c_cc[VTIME] = 0;
-    const TerminalTraits traits = verdict.traits;
+    TerminalTraits traits = verdict.traits;
     state.resize_fd = terminal_signals::install();
     state.renderer = TerminalRenderer(traits.depth, PictureProtocol::HalfBlocks, traits.erase);
     state.take_over();
@@ -327,7 +338,7 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int
     PictureProtocol pictures = PictureProtocol::HalfBlocks;
     switch (traits.pictures) {
         case PictureChoice::Ask:
-            pictures = state.query_pictures();
+            pictures = state.query_pictures(traits.ask_palette);
             break;
         case PictureChoice::HalfBlocks:
             break;
@@ -338,7 +349,10 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int
             pictures = PictureProtocol::Sixel;
             break;
     }
-    if (pictures != PictureProtocol::HalfBlocks) {
+    if (state.has_palette256) {
+        traits.depth = ColourDepth::Palette256;
+    }
+    if (pictures != PictureProtocol::HalfBlocks || state.has_palette256) {
         state.renderer = TerminalRenderer(traits.depth, pictures, traits.erase);
         state.update_size();
         state.arm_signal_handlers();  // so that pictures are removed on the way out too

@@ -348,6 +348,12 @@ bool kitty_graphics_accepted(std::string_view report, std::uint32_t query_id) {
     return false;
 }
 
+bool palette_colour_report(std::string_view report, int index) {
+    const std::string prefix = "\x1b]4;" + std::to_string(index) + ";rgb:";
+    return report.size() > prefix.size() && report.substr(0, prefix.size()) == prefix &&
+           (report.back() == '\x07' || report.ends_with("\x1b\\"));
+}
+
 std::optional<CellPixels> cell_size_report(std::string_view report) {
     if (report.size() < 6 || report.substr(0, 4) != "\x1b[6;" || report.back() != 't') {
         return std::nullopt;

@@ -80,6 +80,8 @@ class KeyDecoder {
 std::optional<std::vector<int>> primary_device_attributes(std::string_view report);
 // Whether a report is the kitty graphics protocol's OK to the query with this image number.
 bool kitty_graphics_accepted(std::string_view report, std::uint32_t query_id);
+// Whether a report is the terminal's colour of palette entry `index` ("ESC ] 4 ; index ; rgb:...").
+bool palette_colour_report(std::string_view report, int index);
 // The cell size in pixels of a "ESC [ 6 ; height ; width t" report, if it is one.
 std::optional<CellPixels> cell_size_report(std::string_view report);
 

@@ -186,6 +186,14 @@ TEST(TerminalReports, KittyGraphicsAnswer) {
     EXPECT_FALSE(kitty_graphics_accepted("\x1b]Gi=31;OK\x1b\\", 31));
 }
 
+TEST(TerminalReports, PaletteColour) {
+    EXPECT_TRUE(palette_colour_report("\x1b]4;248;rgb:a8a8/a8a8/a8a8\x1b\\", 248));
+    EXPECT_TRUE(palette_colour_report("\x1b]4;248;rgb:a8/a8/a8\x07", 248));
+    EXPECT_FALSE(palette_colour_report("\x1b]4;24;rgb:a8a8/a8a8/a8a8\x1b\\", 248));
+    EXPECT_FALSE(palette_colour_report("\x1b]4;2480;rgb:a8a8/a8a8/a8a8\x1b\\", 248));
+    EXPECT_FALSE(palette_colour_report("\x1b]11;rgb:0000/0000/0000\x1b\\", 248));
+}
+
 TEST(TerminalReports, CellSize) {
     const auto size = cell_size_report("\x1b[6;16;8t");
     ASSERT_TRUE(size.has_value());

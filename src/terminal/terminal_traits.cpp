@@ -79,6 +79,9 @@ TerminalVerdict judge_terminal(const TerminalFacts& facts) {
                                ? BackgroundErase::Kept
                                : BackgroundErase::Lost;
     verdict.traits.pictures = choose_pictures(facts);
+    verdict.traits.ask_palette = verdict.traits.depth == ColourDepth::Standard &&
+                                 facts.colours_choice.empty() &&
+                                 verdict.traits.pictures == PictureChoice::Ask;
     return verdict;
 }
 

@@ -39,6 +39,9 @@ enum class PictureChoice : std::uint8_t {
 
 struct TerminalTraits {
     ColourDepth depth = ColourDepth::Standard;
+    // Nothing said how many colours there are: a terminal asked about pictures is also asked
+    // whether it has the 256-colour palette, and gets it when it answers.
+    bool ask_palette = false;
     BackgroundErase erase = BackgroundErase::Lost;
     PictureChoice pictures = PictureChoice::HalfBlocks;
 };

@@ -60,6 +60,31 @@ TEST(TerminalTraits, ColoursErasingAndPicturesFollowTheTerminal) {
     }
 }
 
+// Only where nothing says how many colours there are, and the terminal is asked anyway, is it
+// asked for the 256-colour palette too.
+TEST(TerminalTraits, ThePaletteIsAskedForOnlyWhereNothingSaysTheColours) {
+    struct Case {
+        TerminalFacts facts;
+        bool asked;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{.term = "xterm", .terminfo = xterm_entry},                                  true},
+        {{.term = "xterm-256color", .terminfo = xterm_256_entry},                     false},
+        {{.term = "xterm", .colorterm = "truecolor", .terminfo = xterm_entry},        false},
+        {{.term = "xterm", .colours_choice = "16", .terminfo = xterm_entry},          false},
+        {{.term = "xterm", .pictures_choice = "halfblocks", .terminfo = xterm_entry}, false},
+        {{.term = "screen", .in_screen = true, .terminfo = screen_entry},             false},
+        {{.term = "linux", .terminfo = TerminfoFacts{8, true, true}},                 false},
+    };
+    // clang-format on
+    for (const Case& test : cases) {
+        EXPECT_EQ(judge_terminal(test.facts).traits.ask_palette, test.asked)
+            << test.facts.term << " " << test.facts.colorterm << " " << test.facts.colours_choice
+            << " " << test.facts.pictures_choice;
+    }
+}
+
 TEST(TerminalTraits, TerminalsThatCannotPlaceTheCursorAreRefused) {
     const TerminalFacts refused[] = {
         {.term = "dumb"},
