@@ -6,10 +6,10 @@ set -euo pipefail
 purpose=${1:-test}
 # run: what scripts/run.sh needs to build trevalo. test: also trevalo-view (libpng), the tests,
 # benchmarks and fuzzers, and the .deb (dpkg-dev, for its computed dependencies).
-packages=(g++ cmake ninja-build pkg-config)
+packages=(g++ cmake ninja-build pkg-config zlib1g-dev libncurses-dev)
 if [ "$purpose" = test ]; then
   packages+=(libpng-dev clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev
-             libbenchmark-dev libvterm-dev libstb-dev dpkg-dev)
+             libbenchmark-dev libvterm-dev libstb-dev tmux screen dpkg-dev)
 fi
 
 missing=()

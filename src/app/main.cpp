@@ -38,10 +38,11 @@ constexpr std::string_view usage_text =
 
 int run_mission_manager() {
     std::string error;
-    auto frontend = trevalo::TerminalFrontend::open(error);
+    int exit_status = 0;
+    auto frontend = trevalo::TerminalFrontend::open(error, exit_status);
     if (!frontend) {
         std::fprintf(stderr, "trevalo: %s\n", error.c_str());
-        return usage_status;
+        return exit_status;
     }
     trevalo::Console console(*frontend);
     auto shell = trevalo::make_system_shell(console);
