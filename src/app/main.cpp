@@ -1,14 +1,19 @@
-// The trevalo program: takes over the terminal and runs the mission manager in the working
-// directory; --restore puts the originals kept there back, --check counts them.
+// The trevalo program: with no arguments it takes over the terminal and runs the mission manager in
+// the working directory; its options print help or the version, check the installation, or put
+// back the originals kept there.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "app/installation_check.hpp"
 #include "app/main_flow.hpp"
 #include "app/originals_report.hpp"
+#include "app/program_check.hpp"
 #include "app/system_setup.hpp"
+#include "platform/command_options.hpp"
 #include "platform/file_copy.hpp"
 #include "platform/terminal_frontend.hpp"
 
@@ -16,12 +21,35 @@ namespace {
 
 constexpr int usage_status = 2;
 
+constexpr std::array<trevalo::CommandOption, 4> options = {{
+    {.long_name = "help", .short_name = 'h'},
+    {.long_name = "version"},
+    {.long_name = "check"},
+    {.long_name = "restore"},
+}};
+
+constexpr std::string_view usage_text =
+    "Usage: trevalo [--help] [--version] [--check] [--restore]\n"
+    "The mission manager of the Trevalo campaign for KOV. Start it with no arguments in the\n"
+    "add-on's data directory (the TREVALO folder of the game directory).\n"
+    "\n"
+    "  --check    check the installation around the working directory and exit:\n"
+    "             0 when nothing is wrong, 3 when a run would fail\n"
+    "  --restore  put back the game's and the add-on's files that runs replaced, deleted\n"
+    "             or renamed (kept in ORIGINAL\\), remove the files they added, and exit:\n"
+    "             0 when all was restored, 3 when a file changed since was left alone\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "See trevalo(6) for the environment variables, the files and the exit statuses.\n";
+
 int run_mission_manager() {
     std::string error;
-    auto frontend = trevalo::TerminalFrontend::open(error);
+    int exit_status = 0;
+    auto frontend = trevalo::TerminalFrontend::open(error, exit_status);
     if (!frontend) {
         std::fprintf(stderr, "trevalo: %s\n", error.c_str());
-        return usage_status;
+        return exit_status;
     }
     trevalo::Console console(*frontend);
     auto shell = trevalo::make_system_shell(console);
@@ -33,11 +61,32 @@ int run_mission_manager() {
     return end.exit_status;
 }
 
+int run_check() {
+    std::error_code error;
+    const std::filesystem::path data_directory = std::filesystem::current_path(error);
+    if (error) {
+        std::fprintf(stderr, "trevalo: the working directory cannot be found: %s\n",
+                     error.message().c_str());
+        return 3;
+    }
+    const trevalo::CheckEnvironment environment{.comspec = trevalo::comspec_from_environment(),
+                                                .emulator = trevalo::find_dos_emulator(),
+                                                .available_bytes = std::nullopt};
+    std::vector<trevalo::CheckItem> items = trevalo::check_installation(data_directory, environment);
+    items.push_back(trevalo::kept_originals_item(trevalo::count_kept_originals(data_directory)));
+    for (const trevalo::CheckItem& item : items) {
+        std::printf("%s\n", trevalo::check_line(item).c_str());
+    }
+    std::printf("%s\n", trevalo::check_summary(items).c_str());
+    return trevalo::check_exit_status(items);
+}
+
 int run_restore() {
     std::error_code error;
     const std::filesystem::path data_directory = std::filesystem::current_path(error);
     if (error) {
-        std::fprintf(stderr, "trevalo: the working directory cannot be found: %s\n", error.message().c_str());
+        std::fprintf(stderr, "trevalo: the working directory cannot be found: %s\n",
+                     error.message().c_str());
         return 3;
     }
     trevalo::SystemFileCopier copier;
@@ -46,28 +95,46 @@ int run_restore() {
     return trevalo::restore_exit_status(report);
 }
 
-int run_check() {
-    std::error_code error;
-    const std::filesystem::path data_directory = std::filesystem::current_path(error);
-    const auto count = error ? std::nullopt : trevalo::count_kept_originals(data_directory);
-    std::printf("%s\n", trevalo::kept_originals_line(count).c_str());
-    return count ? 0 : 3;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc <= 1) {
         return run_mission_manager();
     }
-    const std::string_view option = argv[1];
-    if (argc == 2 && option == "--restore") {
+    const trevalo::ParsedCommand command = trevalo::parse_command_options(argc, argv, options);
+    std::string error = command.error;
+    if (error.empty() && !command.operands.empty()) {
+        error = "unexpected argument '" + command.operands.front() + "'";
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "trevalo: %s\nTry 'trevalo --help' for more information.\n",
+                     error.c_str());
+        return usage_status;
+    }
+    const auto given = [&](std::string_view name) {
+        for (const trevalo::CommandOptionValue& option : command.options) {
+            if (option.long_name == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (given("help")) {
+        std::fputs(usage_text.data(), stdout);
+        return 0;
+    }
+    if (given("version")) {
+        std::printf("trevalo %s\n", TREVALO_VERSION);
+        return 0;
+    }
+    if (given("restore")) {
+        if (given("check")) {
+            std::fputs("trevalo: --check and --restore go one at a time\nTry 'trevalo --help' for more "
+                       "information.\n",
+                       stderr);
+            return usage_status;
+        }
         return run_restore();
     }
-    if (argc == 2 && option == "--check") {
-        return run_check();
-    }
-    std::fputs("Usage: trevalo [--restore | --check]; start it with no arguments in the add-on's data directory\n",
-               stderr);
-    return usage_status;
+    return run_check();
 }

@@ -36,12 +36,16 @@ int restore_exit_status(const RestoreReport& report) {
     return report.all_restored() ? 0 : status_not_all_restored;
 }
 
-std::string kept_originals_line(std::optional<int> count) {
+CheckItem kept_originals_item(std::optional<int> count) {
     if (!count) {
-        return "Originals kept: ORIGINAL\\MANIFEST.TXT cannot be read";
+        return {.mark = CheckMark::Warning,
+                .subject = "ORIGINAL\\MANIFEST.TXT",
+                .finding = "cannot be read; trevalo --restore needs it to put the originals back"};
     }
-    return "Originals kept: " + std::to_string(*count) +
-           " (in ORIGINAL\\ of the data directory; trevalo --restore puts them back)";
+    return {.mark = CheckMark::Ok,
+            .subject = "ORIGINAL\\",
+            .finding = std::to_string(*count) + (*count == 1 ? " original" : " originals") +
+                       " of the game and data directories kept; trevalo --restore puts them back"};
 }
 
 }  // namespace trevalo

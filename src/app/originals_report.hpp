@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/installation_check.hpp"
 #include "shell/originals_restore.hpp"
 
 namespace trevalo {
@@ -12,7 +13,8 @@ namespace trevalo {
 std::string restore_report_text(const RestoreReport& report);
 // 0 when everything was restored (or nothing had been kept), 3 otherwise.
 int restore_exit_status(const RestoreReport& report);
-// The line on the originals kept in a data directory; none: the manifest could not be read.
-std::string kept_originals_line(std::optional<int> count);
+// The installation check's line on the originals kept in a data directory; a count of none: the
+// manifest could not be read.
+CheckItem kept_originals_item(std::optional<int> count);
 
 }  // namespace trevalo
