@@ -16,7 +16,8 @@
 #include "app/main_flow.hpp"
 #include "console/console.hpp"
 #include "console/headless_frontend.hpp"
-#include "squadron/squadron_menus.hpp"
+#include "squadron/allied_menu.hpp"
+#include "squadron/axis_menu.hpp"
 #include "support/recording_shell.hpp"
 
 namespace trevalo {

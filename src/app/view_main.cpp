@@ -65,7 +65,7 @@ std::string unreadable_reason(const std::filesystem::path& path) {
 int write_png(trevalo::PictureBytes& bytes, const Arguments& arguments) {
     trevalo::HeadlessFrontend frontend;
     trevalo::Console console(frontend);
-    const trevalo::PictureOutcome outcome = trevalo::show_picture(console, bytes);
+    const trevalo::PictureOutcome outcome = trevalo::draw_picture(console, bytes);
     if (!outcome.label.empty()) {
         std::printf("%.*s\n", static_cast<int>(outcome.label.size()), outcome.label.data());
     }
@@ -92,7 +92,7 @@ int show_in_terminal(trevalo::PictureBytes& bytes) {
         return 2;
     }
     trevalo::Console console(*frontend);
-    trevalo::show_picture(console, bytes);
+    trevalo::draw_picture(console, bytes);
     const trevalo::Status waited = console.wait(0);
     frontend->close();
     return waited.ok() ? 0 : 1;

@@ -18,10 +18,10 @@ struct PictureOutcome {
 // Shows the picture file (a path relative to the working directory, its name found without regard
 // to letter case) in the VGA mode of its depth.
 // A file that is missing or cannot be read shows nothing; no file is ever created or changed.
-void show_picture(Console& console, std::string_view file_name);
+void draw_picture(Console& console, std::string_view file_name);
 
 // Shows a picture from any byte source: clears the screen, prints the compression label, sets the
 // mode of the depth, loads the palette and draws the rows that fall on the screen.
-PictureOutcome show_picture(Console& console, PictureBytes& bytes);
+PictureOutcome draw_picture(Console& console, PictureBytes& bytes);
 
 }  // namespace trevalo

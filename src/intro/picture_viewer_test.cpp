@@ -28,7 +28,7 @@ class PictureViewerTest : public ::testing::Test {
 
     PictureOutcome show(const std::vector<std::uint8_t>& file) {
         MemoryPictureBytes bytes(file);
-        return show_picture(console, bytes);
+        return draw_picture(console, bytes);
     }
     const VgaScreen& screen() const { return console.vga_screen(); }
     // The colour indexes of screen row y from column 0.
@@ -312,7 +312,7 @@ TEST_F(PictureViewerTest, AFullThirtyThousandSquarePictureIsReadOnlyWhereItReach
     header.file_header().windows_header(30000, 30000, 24);
     const std::uint64_t size_bytes = header.size() + SyntheticPicture::stride * 30000;
     SyntheticPicture picture(header.build(), size_bytes);
-    show_picture(console, picture);
+    draw_picture(console, picture);
     ASSERT_EQ(console.mode(), DisplayMode::Vga13h);
     // Screen row y shows file row 29999 - y; a pixel's three bytes are equal, so it is its own
     // index.
@@ -439,19 +439,19 @@ class ScratchDirectory {
 TEST_F(PictureViewerTest, MissingEmptyAndUnreadablePathsShowNothingAndCreateNothing) {
     ScratchDirectory scratch;
     const fs::path missing = scratch.path() / "INTRO.BMP";
-    show_picture(console, missing.string());
+    draw_picture(console, missing.string());
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(console.mode(), DisplayMode::Text);
 
     const fs::path empty = scratch.path() / "EMPTY.BMP";
     { std::ofstream create(empty); }
     const auto written = fs::last_write_time(empty);
-    show_picture(console, empty.string());
+    draw_picture(console, empty.string());
     EXPECT_EQ(fs::file_size(empty), 0U);
     EXPECT_EQ(fs::last_write_time(empty), written);
     EXPECT_EQ(console.mode(), DisplayMode::Text);
 
-    show_picture(console, scratch.path().string());
+    draw_picture(console, scratch.path().string());
     EXPECT_EQ(console.mode(), DisplayMode::Text);
     EXPECT_EQ(text_row(1), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
@@ -466,7 +466,7 @@ TEST_F(PictureViewerTest, AFileOnDiskShowsAsItsBytesInMemoryDo) {
         out.write(reinterpret_cast<const char*>(file.data()),
                   static_cast<std::streamsize>(file.size()));
     }
-    show_picture(console, path.string());
+    draw_picture(console, path.string());
     EXPECT_EQ(console.mode(), DisplayMode::Vga13h);
     EXPECT_EQ(pixels(1, 2), (std::vector<int>{1, 2}));
     EXPECT_EQ(pixels(0, 2), (std::vector<int>{3, 4}));
@@ -481,13 +481,13 @@ TEST_F(PictureViewerTest, ThePictureIsFoundWhateverTheLetterCaseOfItsName) {
     };
     ScratchDirectory scratch;
     write(scratch.path() / "intro.bmp", eight_bit(1, 1).bytes({7, 0, 0, 0}).build());
-    show_picture(console, (scratch.path() / "INTRO.BMP").string());
+    draw_picture(console, (scratch.path() / "INTRO.BMP").string());
     ASSERT_EQ(console.mode(), DisplayMode::Vga13h);
     EXPECT_EQ(screen().pixel(0, 0), 7);
 
     write(scratch.path() / "Intro.Bmp", eight_bit(1, 1).bytes({9, 0, 0, 0}).build());
     write(scratch.path() / "INTRO.BMP", eight_bit(1, 1).bytes({5, 0, 0, 0}).build());
-    show_picture(console, (scratch.path() / "INTRO.BMP").string());
+    draw_picture(console, (scratch.path() / "INTRO.BMP").string());
     EXPECT_EQ(screen().pixel(0, 0), 5);
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 3);
 }
@@ -510,7 +510,7 @@ TEST_F(PictureViewerTest, TheBmpsuiteFilesShowOrAreRefusedLikeThePlainViewer) {
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                               std::istreambuf_iterator<char>());
         console.select_mode(DisplayMode::Text);
-        show_picture(console, entry.path().string());
+        draw_picture(console, entry.path().string());
         MemoryPictureBytes header_bytes(bytes);
         const auto header = read_bitmap_header(header_bytes);
         const bool plain_viewer_can_run =

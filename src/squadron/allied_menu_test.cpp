@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/headless_frontend.hpp"
-#include "squadron/squadron_menus.hpp"
 #include "support/recording_shell.hpp"
 
 namespace trevalo {
@@ -216,13 +215,13 @@ TEST(AlliedSquadronTable, SetUpParametersOfTheUnusualRows) {
     for (const char* answer : {"5", "6", "12"}) {
         EXPECT_EQ(find_allied_squadron(answer)->setup.type_set, TypeSet::Bomber) << answer;
     }
-    for (const AlliedSquadron& squadron : allied_squadrons) {
-        EXPECT_EQ(squadron.setup.pause_seconds, 2) << squadron.answer;
-        EXPECT_EQ(squadron.setup.page_note, PageNote::None) << squadron.answer;
+    for (const Squadron& squadron : allied_squadrons) {
+        EXPECT_EQ(squadron.setup.pause_seconds, 2) << squadron.menu_number();
+        EXPECT_EQ(squadron.setup.page_note, PageNote::None) << squadron.menu_number();
     }
-    EXPECT_EQ(find_allied_squadron("8")->flow, AlliedFlow::NightOperations);
-    EXPECT_EQ(find_allied_squadron("7")->flow, AlliedFlow::DayOrNight);
-    EXPECT_EQ(find_allied_squadron("10")->flow, AlliedFlow::DayOrNight);
+    EXPECT_EQ(find_allied_squadron("8")->flow(), SquadronFlow::NightOperations);
+    EXPECT_EQ(find_allied_squadron("7")->flow(), SquadronFlow::DayOrNight);
+    EXPECT_EQ(find_allied_squadron("10")->flow(), SquadronFlow::DayOrNight);
     ASSERT_NE(find_day_or_night_texts("110"), nullptr);
     EXPECT_FALSE(find_day_or_night_texts("110")->clear_after_night_confirmation);
     EXPECT_TRUE(find_day_or_night_texts("103")->clear_after_night_confirmation);

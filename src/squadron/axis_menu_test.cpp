@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/headless_frontend.hpp"
-#include "squadron/squadron_menus.hpp"
 #include "support/recording_shell.hpp"
 
 namespace trevalo {
@@ -144,7 +143,7 @@ TEST(AxisUnitTable, ChoicesAndSetUpParameters) {
     EXPECT_EQ(find_axis_unit(7.5F), nullptr);
     ASSERT_NE(find_axis_unit(8.0F), nullptr);
     EXPECT_EQ(find_axis_unit(8.0F)->setup.code, "STG2");
-    for (const AxisUnit& unit : axis_units) {
+    for (const Squadron& unit : axis_units) {
         SCOPED_TRACE(unit.setup.code);
         const SetupParameters& setup = unit.setup;
         EXPECT_EQ(setup.marker_name, setup.code);
