@@ -14,6 +14,7 @@
 #include "console/headless_frontend.hpp"
 #include "support/bitmap_builder.hpp"
 #include "support/reference_viewer.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
@@ -39,11 +40,7 @@ class PictureViewerTest : public ::testing::Test {
         }
         return row;
     }
-    std::string text_row(int row) const {
-        std::string text = console.text_screen().row_text(row);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string text_row(int row) const { return testing::trimmed_row(console.text_screen(), row); }
     bool all_pixels_zero() const {
         for (const std::uint8_t pixel : screen().pixels()) {
             if (pixel != 0) {

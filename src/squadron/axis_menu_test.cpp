@@ -9,6 +9,7 @@
 
 #include "console/headless_frontend.hpp"
 #include "support/recording_shell.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
@@ -16,9 +17,7 @@ namespace {
 constexpr Cell frame_cell{' ', 0, 7};
 
 std::string trimmed_row(const Console& console, int row) {
-    std::string text = console.text_screen().row_text(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return testing::trimmed_row(console.text_screen(), row);
 }
 
 Status run_menu(Console& console, Shell& shell) {
@@ -90,8 +89,8 @@ TEST(AxisMenuTest, RefusedNumbersAskAgainInLightGreyOnBlack) {
         testing::RecordingShell shell;
         keyboard.type(std::string(typed) + "\n");
         (void)run_menu(console, shell);
-        std::string expected_answer = std::string(" Choose Gruppe >>  ") + typed;
-        expected_answer.erase(expected_answer.find_last_not_of(' ') + 1);
+        const std::string expected_answer =
+            testing::without_trailing_blanks(std::string(" Choose Gruppe >>  ") + typed);
         // The message on row 24 scrolled the window up by one: the answer now stands on row 22,
         // the message on row 23, and the next prompt on row 24, light grey on black.
         EXPECT_EQ(trimmed_row(console, 22), expected_answer);
