@@ -6,7 +6,7 @@ set -euo pipefail
 purpose=${1:-test}
 packages=(g++ cmake ninja-build pkg-config libpng-dev)
 if [ "$purpose" = test ]; then
-  packages+=(clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  packages+=(clang clang-format clang-tidy libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
              libvterm-dev libstb-dev)
 fi
 

@@ -9,6 +9,7 @@
 namespace trevalo {
 namespace {
 
+// These texts are the program's fixed wording, spelling included; do not correct them.
 constexpr std::string_view module_name = "TREVALO8";
 constexpr std::string_view return_prompt = "Hit any key to return to system";
 // The pause before the reports wait for their key, so a key held down does not dismiss them.
@@ -16,6 +17,7 @@ constexpr Ticks report_pause_ticks = 9;
 
 }  // namespace
 
+// The messages are the program's fixed wording; do not correct them.
 std::string_view fatal_message(FatalError error) {
     switch (error) {
         case FatalError::IllegalFunctionCall:

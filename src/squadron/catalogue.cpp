@@ -11,6 +11,7 @@ namespace trevalo {
 namespace {
 
 // The three labels of the header lines are all ten characters, so the texts line up in column 16.
+// These texts are the program's fixed wording, spelling included; do not correct them.
 constexpr std::string_view squad_label = "Squad   : ";
 constexpr std::string_view aircraft_label = "Aircraft: ";
 constexpr std::string_view bases_label = "Bases   : ";

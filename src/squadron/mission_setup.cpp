@@ -44,6 +44,7 @@ constexpr bool status_lines_fill_the_box() {
 }
 static_assert(status_lines_fill_the_box());
 
+// The command lines are the program's fixed wording, letter case included; do not correct them.
 // The base sets' command lines, in order: empty the data directory of slot and text files (the
 // other squadrons' markers with them), then copy the side's and the nation's files to the game.
 // clang-format off

@@ -48,7 +48,8 @@ struct Phase {
     std::array<std::string_view, 4> command_lines;
 };
 
-// Compared in this order, highest first, for exact equality.
+// Compared in this order, highest first, for exact equality. The command lines are the program's
+// fixed wording; do not correct them.
 // clang-format off
 constexpr std::array<Phase, 3> phases = {{
     {.number = 3.0F, .command_lines = {R"(copy phase\2jun\*.* ..)",  "del *.1qm", "del *.2qm", "ren ????????.3qm ????????.sqm"}},

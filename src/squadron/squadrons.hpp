@@ -410,7 +410,8 @@ constexpr bool special_flows_agree() {
 }
 static_assert(special_flows_agree());
 
-// Every history fills its twelve lines and leaves a blank before the frame.
+// Every history fills its twelve lines and leaves a blank before the frame. (Two checks, so that
+// each stays within Clang's limit on the steps of one constant evaluation.)
 constexpr bool histories_fit() {
     for (const Squadron& row : squadrons) {
         if (row.history_group < 1 || row.history_group > 4 || row.history.front().empty() ||
@@ -418,8 +419,7 @@ constexpr bool histories_fit() {
             return false;
         }
         for (const std::string_view line : row.history) {
-            if (display_width(line) > static_cast<std::size_t>(box_content_width - 2) ||
-                !all_displayable(line)) {
+            if (display_width(line) > static_cast<std::size_t>(box_content_width - 2)) {
                 return false;
             }
         }
@@ -427,6 +427,18 @@ constexpr bool histories_fit() {
     return true;
 }
 static_assert(histories_fit());
+
+constexpr bool histories_show_on_screen() {
+    for (const Squadron& row : squadrons) {
+        for (const std::string_view line : row.history) {
+            if (!all_displayable(line)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(histories_show_on_screen());
 
 }  // namespace squadron_checks
 
