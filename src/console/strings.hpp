@@ -16,7 +16,7 @@ inline std::string spaces(int count) {
 
 // Appends the decimal digits of an integer, without a temporary string.
 template <class Integer>
-    requires std::is_integral_v<Integer>
+requires std::is_integral_v<Integer>
 void append_number(std::string& out, Integer value) {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);

@@ -62,8 +62,7 @@ constexpr bool every_unit_is_on_the_page() {
 }
 static_assert(every_unit_is_on_the_page());
 
-constexpr MenuQuestion gruppe_question = {.prompt = " Choose Gruppe >>  ",
-                                          .refusal = "Choose 1-8"};
+constexpr MenuQuestion gruppe_question = {.prompt = " Choose Gruppe >>  ", .refusal = "Choose 1-8"};
 
 }  // namespace
 

@@ -55,8 +55,9 @@ struct Squadron {
     std::string_view bases;
     int history_group = 1;  // 1 to 4; a history page shows the code's history within its group
     HistoryLines history{};
-    LaunchVariant launch = LaunchVariant::SquadronDaytime;  // after a full set-up and on the
-                                                            // standard paths
+    // The launch after a full set-up and on the standard path; the start-mode question of a
+    // day-or-night squadron chooses the launch when its files were already in place.
+    LaunchVariant launch = LaunchVariant::SquadronDaytime;
     const NightOperationsTexts* night_operations = nullptr;
     const DayOrNightTexts* day_or_night = nullptr;
 
