@@ -35,6 +35,7 @@ class PictureViewerTest : public ::testing::Test {
     // The colour indexes of screen row y from column 0.
     std::vector<int> pixels(int y, int count) const {
         std::vector<int> row;
+        row.reserve(static_cast<std::size_t>(count));
         for (int x = 0; x < count; ++x) {
             row.push_back(screen().pixel(x, y));
         }
