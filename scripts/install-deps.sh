@@ -4,10 +4,10 @@
 set -euo pipefail
 
 purpose=${1:-test}
-packages=(g++ cmake ninja-build pkg-config libpng-dev)
+packages=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev libncurses-dev)
 if [ "$purpose" = test ]; then
-  packages+=(clang clang-format clang-tidy libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-             libvterm-dev libstb-dev)
+  packages+=(clang clang-format clang-tidy libclang-rt-14-dev googletest libgtest-dev libgmock-dev
+             libbenchmark-dev libvterm-dev libstb-dev tmux screen)
 fi
 
 missing=()
