@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/headless_frontend.hpp"
+#include "console/strings.hpp"
 #include "support/recording_shell.hpp"
 #include "support/screen_text.hpp"
 
@@ -151,11 +152,7 @@ TEST(AxisUnitTable, ChoicesAndSetUpParameters) {
         EXPECT_EQ(setup.base_set, BaseSet::Axis);
         EXPECT_EQ(setup.type_set, TypeSet::None);
         EXPECT_EQ(setup.copy_form, CopyForm::Axis);
-        std::string lower(setup.code);
-        for (char& letter : lower) {
-            letter = static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
-        }
-        EXPECT_EQ(setup.slot_folder, lower);
+        EXPECT_EQ(setup.slot_folder, ascii_lower(setup.code));
         EXPECT_EQ(setup.page_note == PageNote::DiveSiren, setup.code == "STG2");
         const bool night_fighter = setup.code == "JG2" || setup.code == "ZG1";
         EXPECT_EQ(unit.launch, night_fighter ? LaunchVariant::SquadronNightTime
