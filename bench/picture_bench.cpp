@@ -123,7 +123,7 @@ void viewer(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         // From the text screen each time, so that every showing makes its mode change.
         console.select_mode(trevalo::DisplayMode::Text);
-        trevalo::show_picture(console, path);
+        trevalo::draw_picture(console, path);
         benchmark::DoNotOptimize(console.vga_screen().pixels().data());
     }
     if (console.mode() == trevalo::DisplayMode::Text) {

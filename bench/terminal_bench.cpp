@@ -184,7 +184,7 @@ void report_intro_picture(benchmark::State& state, ColourDepth depth, PicturePro
         state.SkipWithError("no demo INTRO.BMP");
         return;
     }
-    show_picture(console, *file);
+    draw_picture(console, *file);
     std::string out;
     for (auto _ : state) {
         TerminalRenderer renderer(depth, pictures);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     trevalo::HeadlessFrontend frontend;
     trevalo::Console console(frontend);
     trevalo::MemoryPictureBytes bytes(file);
-    const trevalo::PictureOutcome outcome = trevalo::show_picture(console, bytes);
+    const trevalo::PictureOutcome outcome = trevalo::draw_picture(console, bytes);
     trevalo::fuzzing::check_showing(file, console, outcome);
     return 0;
 }

@@ -8,8 +8,8 @@ purpose=${1:-test}
 # benchmarks and fuzzers, and the .deb (dpkg-dev, for its computed dependencies).
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libncurses-dev libxxhash-dev)
 if [ "$purpose" = test ]; then
-  packages+=(libpng-dev clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev
-             libbenchmark-dev libvterm-dev libstb-dev tmux screen dpkg-dev)
+  packages+=(libpng-dev clang clang-format clang-tidy libclang-rt-14-dev googletest libgtest-dev
+             libgmock-dev libbenchmark-dev libvterm-dev libstb-dev tmux screen dpkg-dev)
 fi
 
 missing=()

@@ -1,16 +1,39 @@
 #!/usr/bin/env bash
-# Builds and runs every test: GCC with warnings as errors, then Clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer (which also runs the fuzzers for a fixed number of runs).
+# Checks the code's shape (format, include direction, code map, clang-tidy), then builds and runs
+# every test: GCC with warnings as errors, then Clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer (which also runs the fuzzers for a fixed number of runs). A failed
+# check does not stop the builds and tests, but fails the script at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 jobs=$(nproc)
 
+failed=()
+check() {
+  echo "== $1"
+  if ! "scripts/$1.sh"; then
+    failed+=("$1")
+  fi
+}
+
+check check-format
+check check-includes
+check check-code-map
+
 for preset in ci ci-sanitize; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  if [ "$preset" = ci ]; then
+    # clang-tidy reads the compile database the ci preset has just written.
+    check check-tidy
+  fi
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "== failed checks: ${failed[*]}" >&2
+  exit 1
+fi

@@ -16,7 +16,8 @@
 #include "app/main_flow.hpp"
 #include "console/console.hpp"
 #include "console/headless_frontend.hpp"
-#include "squadron/squadron_menus.hpp"
+#include "squadron/allied_menu.hpp"
+#include "squadron/axis_menu.hpp"
 #include "support/recording_shell.hpp"
 
 namespace trevalo {
@@ -139,7 +140,8 @@ constexpr std::array designed_glyphs = {
 constexpr bool glyphs_are_designed_whole() {
     for (const DesignedGlyph& glyph : designed_glyphs) {
         const std::size_t size = glyph.rows.size();
-        if (size != design_width * (design_rows - 1) && size != design_width * design_rows) {
+        if (size != static_cast<std::size_t>(design_width * (design_rows - 1)) &&
+            size != static_cast<std::size_t>(design_width * design_rows)) {
             return false;
         }
     }
@@ -260,7 +262,7 @@ std::string write_screen_png(const TextScreen& screen, const std::filesystem::pa
                     const Rgb colour = text_palette[on ? cell.foreground & 0x0F : cell.background & 0x07];
                     const int pixel_x = (column - 1) * cell_width * scale + x;
                     const int pixel_y = (row - 1) * cell_height * scale + y;
-                    const auto offset = static_cast<std::size_t>((pixel_y * width + pixel_x) * 3);
+                    const auto offset = static_cast<std::size_t>(pixel_y * width + pixel_x) * 3;
                     pixels[offset] = colour.red;
                     pixels[offset + 1] = colour.green;
                     pixels[offset + 2] = colour.blue;

@@ -19,10 +19,9 @@
 #include "shell/command_line.hpp"
 #include "shell/dos_path.hpp"
 #include "shell/dos_pattern.hpp"
-#include "squadron/allied_menu.hpp"
-#include "squadron/axis_menu.hpp"
 #include "squadron/mission_setup.hpp"
 #include "squadron/phase_selection.hpp"
+#include "squadron/squadrons.hpp"
 
 namespace trevalo {
 namespace {
@@ -40,11 +39,9 @@ constexpr std::array<std::string_view, launch_variant_count> variant_names = {
 // Every squadron's set-up row, Allied then Axis, in menu order.
 std::vector<SetupParameters> every_squadron_setup() {
     std::vector<SetupParameters> setups;
-    for (const AlliedSquadron& squadron : allied_squadrons) {
+    setups.reserve(squadrons.size());
+    for (const Squadron& squadron : squadrons) {
         setups.push_back(squadron.setup);
-    }
-    for (const AxisUnit& unit : axis_units) {
-        setups.push_back(unit.setup);
     }
     return setups;
 }
@@ -309,7 +306,7 @@ CheckItem check_intro(const fs::path& data_directory) {
     }
     HeadlessFrontend frontend;
     Console console(frontend);
-    const PictureOutcome outcome = show_picture(console, *bytes);
+    const PictureOutcome outcome = draw_picture(console, *bytes);
     const std::string label =
         outcome.label.empty() ? "" : ", compression \"" + std::string(outcome.label) + "\"";
     if (outcome.mode == DisplayMode::Text) {

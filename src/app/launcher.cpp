@@ -9,6 +9,7 @@
 namespace trevalo {
 namespace {
 
+// These texts are the program's fixed wording, spelling included; do not correct them.
 constexpr std::string_view good_luck_text = "Good luck with the mission and watch your six!";
 constexpr std::string_view delete_game_line = "DEL KOV.EXE";
 constexpr std::string_view start_game_line = "KOV.EXE";
@@ -32,6 +33,7 @@ struct LaunchPlan {
 };
 
 // One row per launch variant; a new variant needs a row here and its folder under SQUADATA\BIN.
+// These texts are the program's fixed wording, spelling included; do not correct them.
 // clang-format off
 constexpr std::array launch_plans = {
     LaunchPlan{.variant = LaunchVariant::OpenDaytime,       .preparation = ScreenPreparation::LightGrey,

@@ -5,14 +5,17 @@
 
 #include "app/launcher.hpp"
 #include "console/boxed_page.hpp"
+#include "console/menu_question.hpp"
 #include "intro/picture_viewer.hpp"
 #include "intro/quotations_page.hpp"
-#include "squadron/squadron_menus.hpp"
+#include "squadron/allied_menu.hpp"
+#include "squadron/axis_menu.hpp"
 
 namespace trevalo {
 namespace {
 
 // The main menu, rows 1 to 20; add a row by adding a line (each must fill the box exactly).
+// These texts are the program's fixed wording, spelling included; do not correct them.
 // clang-format off
 constexpr std::array main_menu_page = {
     top_border(),
@@ -40,13 +43,35 @@ constexpr std::array main_menu_page = {
 static_assert(main_menu_page.size() == 20);
 static_assert(all_fit(main_menu_page));
 
-constexpr std::string_view mode_prompt = " Choose KOV Trevalo mode >>  ";
+constexpr MenuQuestion mode_question = {.prompt = " Choose KOV Trevalo mode >>  ",
+                                        .refusal = "Choose 1-4"};
+
+Status play_open_daytime(Console& /*console*/, Shell& /*shell*/, const GameLauncher& launch) {
+    return launch(LaunchVariant::OpenDaytime);
+}
+
+Status play_open_night_time(Console& /*console*/, Shell& /*shell*/, const GameLauncher& launch) {
+    return launch(LaunchVariant::OpenNightTime);
+}
+
+struct ModeAnswer {
+    float number = 0.0F;
+    Status (*play)(Console&, Shell&, const GameLauncher&) = nullptr;
+};
+
+// The modes in the order the answer is compared with them, highest first.
+constexpr std::array<ModeAnswer, 4> mode_answers = {{
+    {.number = 4.0F, .play = run_axis_squadron_menu},
+    {.number = 3.0F, .play = run_allied_squadron_menu},
+    {.number = 2.0F, .play = play_open_night_time},
+    {.number = 1.0F, .play = play_open_daytime},
+}};
 
 }  // namespace
 
 Status run_main_flow(Console& console, Shell& shell) {
     console.clear_screen();
-    show_picture(console, "INTRO.BMP");
+    draw_picture(console, "INTRO.BMP");
     TREVALO_TRY(console.wait(0));
     console.clear_screen();
     console.select_mode(DisplayMode::Vga12h);
@@ -55,32 +80,15 @@ Status run_main_flow(Console& console, Shell& shell) {
     console.select_mode(DisplayMode::Text);
     console.set_colours(frame_colours);
     draw_page_lines(console, main_menu_page);
-    console.set_colours(prompt_colours);
 
     const GameLauncher launch = [&](LaunchVariant variant) {
         return launch_game(console, shell, variant);
     };
-    for (;;) {
-        const auto choice = console.read_number(mode_prompt);
-        if (!choice.ok()) {
-            return choice.stop();
-        }
-        console.set_colours(plain_colours);
-        // Compared for exact equality, highest first: 4.0 and +4 choose 4, 1.5 chooses nothing.
-        if (choice.value() == 4.0F) {
-            return run_axis_squadron_menu(console, shell, launch);
-        }
-        if (choice.value() == 3.0F) {
-            return run_allied_squadron_menu(console, shell, launch);
-        }
-        if (choice.value() == 2.0F) {
-            return launch(LaunchVariant::OpenNightTime);
-        }
-        if (choice.value() == 1.0F) {
-            return launch(LaunchVariant::OpenDaytime);
-        }
-        console.print_line("Choose 1-4");
-    }
+    TREVALO_TRY_VALUE(const ModeAnswer* const mode,
+                      ask_number_question(console, mode_question, [](float answer) {
+                          return find_numbered<ModeAnswer>(mode_answers, answer);
+                      }));
+    return mode->play(console, shell, launch);
 }
 
 ProgramEnd run_program(Console& console, Shell& shell) {
@@ -92,10 +100,10 @@ ProgramEnd run_program(Console& console, Shell& shell) {
     const Stop& stop = status.stop();
     switch (stop.kind) {
         case StopKind::Break:
-            console.show_break_report();
+            console.print_break_report();
             return {};
         case StopKind::Fatal:
-            console.show_fatal_report(stop.error, stop.location);
+            console.print_fatal_report(stop.error, stop.location);
             return {255, fatal_report_line(stop.error, stop.location)};
         case StopKind::InputClosed:
         case StopKind::Refused:

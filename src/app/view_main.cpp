@@ -78,7 +78,7 @@ std::string refusal_reason(trevalo::PictureBytes& bytes, const trevalo::PictureO
 int write_png(trevalo::PictureBytes& bytes, const Arguments& arguments) {
     trevalo::HeadlessFrontend frontend;
     trevalo::Console console(frontend);
-    const trevalo::PictureOutcome outcome = trevalo::show_picture(console, bytes);
+    const trevalo::PictureOutcome outcome = trevalo::draw_picture(console, bytes);
     if (console.mode() == trevalo::DisplayMode::Text) {
         std::fprintf(stderr, "trevalo-view: %s: %s; no PNG written\n", arguments.picture.c_str(),
                      refusal_reason(bytes, outcome).c_str());
@@ -102,7 +102,7 @@ int show_in_terminal(trevalo::PictureBytes& bytes) {
         return exit_status;
     }
     trevalo::Console console(*frontend);
-    trevalo::show_picture(console, bytes);
+    trevalo::draw_picture(console, bytes);
     const trevalo::Status waited = console.wait(0);
     frontend->close();
     return waited.ok() ? 0 : 1;

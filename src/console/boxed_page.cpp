@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "console/strings.hpp"
+
 namespace trevalo {
 namespace {
 
 constexpr std::string_view left_bar = "   ║";
 constexpr std::string_view right_bar = "║";
-
-std::string spaces(int count) { return std::string(static_cast<std::size_t>(count > 0 ? count : 0), ' '); }
 
 }  // namespace
 

@@ -1,28 +1,9 @@
-// The 16 text colours and the colour pairs the program's pages use.
+// The colour pairs the program's pages use, as the numbers of the 16 text colours.
 #pragma once
 
 #include <cstdint>
 
 namespace trevalo {
-
-enum class Colour : std::uint8_t {
-    Black = 0,
-    Blue = 1,
-    Green = 2,
-    Cyan = 3,
-    Red = 4,
-    Magenta = 5,
-    Brown = 6,
-    LightGrey = 7,
-    DarkGrey = 8,
-    LightBlue = 9,
-    LightGreen = 10,
-    LightCyan = 11,
-    LightRed = 12,
-    LightMagenta = 13,
-    Yellow = 14,
-    BrightWhite = 15,
-};
 
 // A foreground and a background number, 0 to 15 each; a cell shows the background's low 3 bits.
 struct ColourPair {

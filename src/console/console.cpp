@@ -9,6 +9,7 @@
 namespace trevalo {
 namespace {
 
+// These texts are the program's fixed wording, spelling included; do not correct them.
 constexpr std::string_view module_name = "TREVALO8";
 constexpr std::string_view return_prompt = "Hit any key to return to system";
 // The pause before the reports wait for their key, so a key held down does not dismiss them.
@@ -16,6 +17,7 @@ constexpr Ticks report_pause_ticks = 9;
 
 }  // namespace
 
+// The messages are the program's fixed wording; do not correct them.
 std::string_view fatal_message(FatalError error) {
     switch (error) {
         case FatalError::IllegalFunctionCall:
@@ -171,11 +173,8 @@ void Console::erase_typed(std::size_t count) {
 Result<std::string> Console::read_line() {
     std::string line;
     for (;;) {
-        auto key = next_typed_key();
-        if (!key.ok()) {
-            return std::move(key).stop();
-        }
-        switch (key.value().kind) {
+        TREVALO_TRY_VALUE(const KeyEvent key, next_typed_key());
+        switch (key.kind) {
             case KeyKind::Enter:
                 end_line();
                 return line;
@@ -194,9 +193,9 @@ Result<std::string> Console::read_line() {
                 break;
             case KeyKind::Character:
                 if (line.size() < longest_answer) {
-                    line.push_back(static_cast<char>(key.value().glyph));
+                    line.push_back(static_cast<char>(key.glyph));
                     // A tab is kept in the answer and echoed as one blank cell.
-                    print_glyph(key.value().glyph == '\t' ? ' ' : key.value().glyph);
+                    print_glyph(key.glyph == '\t' ? ' ' : key.glyph);
                 }
                 break;
             case KeyKind::Other:
@@ -208,11 +207,8 @@ Result<std::string> Console::read_line() {
 Result<float> Console::read_number(std::string_view prompt) {
     for (;;) {
         print(prompt);
-        auto line = read_line();
-        if (!line.ok()) {
-            return std::move(line).stop();
-        }
-        const NumberAnswer answer = parse_number_answer(line.value());
+        TREVALO_TRY_VALUE(const std::string line, read_line());
+        const NumberAnswer answer = parse_number_answer(line);
         if (answer.verdict == NumberVerdict::Accepted) {
             return answer.value;
         }
@@ -228,11 +224,8 @@ Result<float> Console::read_number(std::string_view prompt) {
 Result<std::string> Console::read_text(std::string_view prompt) {
     for (;;) {
         print(prompt);
-        auto line = read_line();
-        if (!line.ok()) {
-            return std::move(line).stop();
-        }
-        if (auto answer = parse_text_answer(line.value())) {
+        TREVALO_TRY_VALUE(const std::string line, read_line());
+        if (auto answer = parse_text_answer(line)) {
             return std::move(*answer);
         }
         end_line();
@@ -270,14 +263,14 @@ std::string fatal_report_line(FatalError error, FatalLocation location) {
     return text;
 }
 
-void Console::show_fatal_report(FatalError error, FatalLocation location) {
+void Console::print_fatal_report(FatalError error, FatalLocation location) {
     end_line();
     print(fatal_report_line(error, location));
     end_line();
     report_ending();
 }
 
-void Console::show_break_report() {
+void Console::print_break_report() {
     m_keyboard.clear();
     print("*Break*");
     report_ending();

@@ -63,9 +63,9 @@ public:
 
     // --- Ends of a run ---
     // The fatal report: message, module, address, "Hit any key to return to system", a key.
-    void show_fatal_report(FatalError error, FatalLocation location);
+    void print_fatal_report(FatalError error, FatalLocation location);
     // The break report: "*Break*" at the cursor, then "Hit any key to return to system", a key.
-    void show_break_report();
+    void print_break_report();
 
     // --- Handing the terminal to another program ---
     void suspend_display();

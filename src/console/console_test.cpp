@@ -306,7 +306,7 @@ TEST_F(ConsoleTest, BreakDuringAWaitEndsItAndTakesEffectAtTheNextPrompt) {
 TEST_F(ConsoleTest, TheBreakReportWaitsForAFreshKey) {
     console.print("> 12");
     keyboard.type("x");
-    console.show_break_report();
+    console.print_break_report();
     EXPECT_EQ(trimmed(1), "> 12*Break*");
     EXPECT_EQ(trimmed(2), "Hit any key to return to system");
     EXPECT_EQ(console.cursor_row(), 3);
@@ -317,7 +317,7 @@ TEST_F(ConsoleTest, TheBreakReportWaitsForAFreshKey) {
 TEST_F(ConsoleTest, TheFatalReportShowsMessageModuleAndAddressOnOneRow) {
     console.print("work");
     keyboard.type("k");
-    console.show_fatal_report(FatalError::PathNotFound, FatalLocation{0x1100, 0xFD4A});
+    console.print_fatal_report(FatalError::PathNotFound, FatalLocation{0x1100, 0xFD4A});
     EXPECT_EQ(trimmed(1), "work");
     EXPECT_EQ(trimmed(2), "Path not found in module TREVALO8 at address 1100:FD4A");
     EXPECT_EQ(trimmed(3), "");

@@ -90,9 +90,23 @@ using Status = Result<void>;
 }  // namespace trevalo
 
 // Runs a Status-returning expression and returns its Stop from the enclosing function, if any.
-#define TREVALO_TRY(expression)                                    \
-    do {                                                           \
+#define TREVALO_TRY(expression)                                           \
+    do {                                                                  \
         if (auto trevalo_status_ = (expression); !trevalo_status_.ok()) { \
-            return std::move(trevalo_status_).stop();              \
-        }                                                          \
+            return std::move(trevalo_status_).stop();                     \
+        }                                                                 \
     } while (false)
+
+#define TREVALO_JOIN_(left, right) left##right
+#define TREVALO_JOIN(left, right) TREVALO_JOIN_(left, right)
+
+// Runs a Result-returning expression: its Stop returns from the enclosing function, its value
+// initialises the declaration, as in TREVALO_TRY_VALUE(const bool found, probe(name));
+#define TREVALO_TRY_VALUE(declaration, expression) \
+    TREVALO_TRY_VALUE_(declaration, expression, TREVALO_JOIN(trevalo_result_, __LINE__))
+#define TREVALO_TRY_VALUE_(declaration, expression, result) \
+    auto result = (expression);                             \
+    if (!result.ok()) {                                     \
+        return std::move(result).stop();                    \
+    }                                                       \
+    declaration = std::move(result).value()

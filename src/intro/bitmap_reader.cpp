@@ -117,7 +117,7 @@ std::array<Rgb6, 256> read_colour_table(PictureBytes& bytes, const BitmapHeader&
     std::array<Rgb6, 256> colours{};
     const auto entries = static_cast<std::size_t>(header.colour_table_entries());
     const auto entry_bytes = static_cast<std::size_t>(header.colour_table_entry_bytes());
-    std::array<std::uint8_t, 256 * 4> table{};
+    std::array<std::uint8_t, std::size_t{256} * 4> table{};
     bytes.read_at(header.colour_table_offset(), std::span(table).first(entries * entry_bytes));
     for (std::size_t entry = 0; entry < entries; ++entry) {
         const std::uint8_t* blue_green_red = table.data() + entry * entry_bytes;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/strings.hpp"
+
 namespace trevalo {
 namespace {
 
@@ -153,14 +155,6 @@ void draw_pixels(VgaScreen& screen, PictureBytes& bytes, const BitmapHeader& hea
     }
 }
 
-bool same_letters(std::string_view left, std::string_view right) {
-    const auto lower = [](char letter) {
-        return (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
-    };
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                      [&](char a, char b) { return lower(a) == lower(b); });
-}
-
 }  // namespace
 
 // The game's names are DOS names, whose letter case carries no meaning: the add-on's disk may
@@ -180,7 +174,7 @@ std::filesystem::path find_ignoring_letter_case(const std::filesystem::path& pat
     std::optional<std::filesystem::path> found;
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         const std::string entry_name = entries->path().filename().string();
-        if (same_letters(entry_name, name) &&
+        if (same_ignoring_case(entry_name, name) &&
             (!found || entry_name < found->filename().string())) {
             found = entries->path();
         }
@@ -188,17 +182,17 @@ std::filesystem::path find_ignoring_letter_case(const std::filesystem::path& pat
     return found.value_or(path);
 }
 
-void show_picture(Console& console, std::string_view file_name) {
+void draw_picture(Console& console, std::string_view file_name) {
     const std::unique_ptr<FilePictureBytes> file =
         FilePictureBytes::open(find_ignoring_letter_case(std::filesystem::path(file_name)));
     if (!file) {
         console.clear_screen();
         return;
     }
-    show_picture(console, *file);
+    draw_picture(console, *file);
 }
 
-PictureOutcome show_picture(Console& console, PictureBytes& bytes) {
+PictureOutcome draw_picture(Console& console, PictureBytes& bytes) {
     console.clear_screen();
     PictureOutcome outcome;
     const std::optional<BitmapHeader> header = read_bitmap_header(bytes);

@@ -14,6 +14,7 @@
 #include "console/headless_frontend.hpp"
 #include "support/bitmap_builder.hpp"
 #include "support/reference_viewer.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
@@ -28,22 +29,19 @@ class PictureViewerTest : public ::testing::Test {
 
     PictureOutcome show(const std::vector<std::uint8_t>& file) {
         MemoryPictureBytes bytes(file);
-        return show_picture(console, bytes);
+        return draw_picture(console, bytes);
     }
     const VgaScreen& screen() const { return console.vga_screen(); }
     // The colour indexes of screen row y from column 0.
     std::vector<int> pixels(int y, int count) const {
         std::vector<int> row;
+        row.reserve(static_cast<std::size_t>(count));
         for (int x = 0; x < count; ++x) {
             row.push_back(screen().pixel(x, y));
         }
         return row;
     }
-    std::string text_row(int row) const {
-        std::string text = console.text_screen().row_text(row);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string text_row(int row) const { return testing::trimmed_row(console.text_screen(), row); }
     bool all_pixels_zero() const {
         for (const std::uint8_t pixel : screen().pixels()) {
             if (pixel != 0) {
@@ -312,7 +310,7 @@ TEST_F(PictureViewerTest, AFullThirtyThousandSquarePictureIsReadOnlyWhereItReach
     header.file_header().windows_header(30000, 30000, 24);
     const std::uint64_t size_bytes = header.size() + SyntheticPicture::stride * 30000;
     SyntheticPicture picture(header.build(), size_bytes);
-    show_picture(console, picture);
+    draw_picture(console, picture);
     ASSERT_EQ(console.mode(), DisplayMode::Vga13h);
     // Screen row y shows file row 29999 - y; a pixel's three bytes are equal, so it is its own
     // index.
@@ -439,19 +437,19 @@ class ScratchDirectory {
 TEST_F(PictureViewerTest, MissingEmptyAndUnreadablePathsShowNothingAndCreateNothing) {
     ScratchDirectory scratch;
     const fs::path missing = scratch.path() / "INTRO.BMP";
-    show_picture(console, missing.string());
+    draw_picture(console, missing.string());
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(console.mode(), DisplayMode::Text);
 
     const fs::path empty = scratch.path() / "EMPTY.BMP";
     { std::ofstream create(empty); }
     const auto written = fs::last_write_time(empty);
-    show_picture(console, empty.string());
+    draw_picture(console, empty.string());
     EXPECT_EQ(fs::file_size(empty), 0U);
     EXPECT_EQ(fs::last_write_time(empty), written);
     EXPECT_EQ(console.mode(), DisplayMode::Text);
 
-    show_picture(console, scratch.path().string());
+    draw_picture(console, scratch.path().string());
     EXPECT_EQ(console.mode(), DisplayMode::Text);
     EXPECT_EQ(text_row(1), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
@@ -466,7 +464,7 @@ TEST_F(PictureViewerTest, AFileOnDiskShowsAsItsBytesInMemoryDo) {
         out.write(reinterpret_cast<const char*>(file.data()),
                   static_cast<std::streamsize>(file.size()));
     }
-    show_picture(console, path.string());
+    draw_picture(console, path.string());
     EXPECT_EQ(console.mode(), DisplayMode::Vga13h);
     EXPECT_EQ(pixels(1, 2), (std::vector<int>{1, 2}));
     EXPECT_EQ(pixels(0, 2), (std::vector<int>{3, 4}));
@@ -481,13 +479,13 @@ TEST_F(PictureViewerTest, ThePictureIsFoundWhateverTheLetterCaseOfItsName) {
     };
     ScratchDirectory scratch;
     write(scratch.path() / "intro.bmp", eight_bit(1, 1).bytes({7, 0, 0, 0}).build());
-    show_picture(console, (scratch.path() / "INTRO.BMP").string());
+    draw_picture(console, (scratch.path() / "INTRO.BMP").string());
     ASSERT_EQ(console.mode(), DisplayMode::Vga13h);
     EXPECT_EQ(screen().pixel(0, 0), 7);
 
     write(scratch.path() / "Intro.Bmp", eight_bit(1, 1).bytes({9, 0, 0, 0}).build());
     write(scratch.path() / "INTRO.BMP", eight_bit(1, 1).bytes({5, 0, 0, 0}).build());
-    show_picture(console, (scratch.path() / "INTRO.BMP").string());
+    draw_picture(console, (scratch.path() / "INTRO.BMP").string());
     EXPECT_EQ(screen().pixel(0, 0), 5);
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 3);
 }
@@ -508,7 +506,7 @@ TEST_F(PictureViewerTest, TheBmpsuiteFilesShowOrAreRefusedLikeThePlainViewer) {
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                               std::istreambuf_iterator<char>());
         console.select_mode(DisplayMode::Text);
-        show_picture(console, entry.path().string());
+        draw_picture(console, entry.path().string());
         MemoryPictureBytes header_bytes(bytes);
         const auto header = read_bitmap_header(header_bytes);
         const bool plain_viewer_can_run =

@@ -46,7 +46,8 @@ void decode_into(std::FILE* file, DecodedPng& decoded, std::vector<png_bytep>& r
     }
     png_set_packing(png);  // 1, 2 and 4-bit indexes come out one per byte
     png_read_update_info(png, info);
-    if (decoded.width * decoded.height <= decoded.indexes.size() && rows.size() >= decoded.height) {
+    if (std::size_t{decoded.width} * decoded.height <= decoded.indexes.size() &&
+        rows.size() >= decoded.height) {
         for (png_uint_32 row = 0; row < decoded.height; ++row) {
             rows[row] = decoded.indexes.data() + static_cast<std::size_t>(row) * decoded.width;
         }
@@ -59,7 +60,7 @@ void decode_into(std::FILE* file, DecodedPng& decoded, std::vector<png_bytep>& r
 
 DecodedPng decode(const fs::path& path) {
     DecodedPng decoded;
-    decoded.indexes.resize(640 * 480);
+    decoded.indexes.resize(std::size_t{640} * 480);
     std::vector<png_bytep> rows(480);
     std::FILE* file = std::fopen(path.string().c_str(), "rb");
     if (file == nullptr) {

@@ -15,7 +15,7 @@ class ProcessRunnerTest : public ::testing::Test {
 protected:
     // A shell script the runner can start directly.
     fs::path script(std::string_view name, std::string_view body) {
-        const fs::path file = tree.write(name, "#!/bin/sh\n" + std::string(body));
+        fs::path file = tree.write(name, "#!/bin/sh\n" + std::string(body));
         fs::permissions(file, fs::perms::owner_all);
         return file;
     }

@@ -6,6 +6,7 @@
 #include "console/headless_frontend.hpp"
 #include "support/fake_process_runner.hpp"
 #include "support/temporary_tree.hpp"
+#include "support/screen_text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -23,8 +24,7 @@ protected:
     Names printed() const {
         Names rows;
         for (int row = 1; row < console.cursor_row(); ++row) {
-            std::string text = console.text_screen().row_text(row);
-            text.erase(text.find_last_not_of(' ') + 1);
+            std::string text = testing::trimmed_row(console.text_screen(), row);
             rows.push_back(text);
         }
         return rows;

@@ -6,6 +6,7 @@
 #include "console/fatal_location.hpp"
 #include "console/headless_frontend.hpp"
 #include "support/fake_process_runner.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
@@ -15,11 +16,7 @@ protected:
     Status run(std::string_view line) {
         return run_with_comspec(console, runner, "/opt/dos/command.com", line, "/games/kov");
     }
-    std::string row(int number) const {
-        std::string text = console.text_screen().row_text(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string row(int number) const { return testing::trimmed_row(console.text_screen(), number); }
     HeadlessFrontend keyboard;
     Console console{keyboard};
     testing::FakeProcessRunner runner;

@@ -3,22 +3,13 @@
 
 #include <algorithm>
 
+#include "console/strings.hpp"
 #include "shell/dos_pattern.hpp"
 
 namespace fs = std::filesystem;
 
 namespace trevalo {
 namespace {
-
-std::string lower_case(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
-}
 
 // A name that std::filesystem would read as more than one step, or as no name at all.
 bool usable_name(std::string_view name) {
@@ -116,7 +107,7 @@ FolderIndex::FolderIndex(const fs::path& folder) {
 }
 
 std::optional<std::string> FolderIndex::find(std::string_view name) const {
-    const auto found = m_names.find(lower_case(name));
+    const auto found = m_names.find(ascii_lower(name));
     if (found == m_names.end() || found->second.empty()) {
         return std::nullopt;
     }
@@ -129,7 +120,7 @@ std::optional<std::string> FolderIndex::find(std::string_view name) const {
 }
 
 bool FolderIndex::held_by_other(std::string_view name, std::string_view self) const {
-    const auto found = m_names.find(lower_case(name));
+    const auto found = m_names.find(ascii_lower(name));
     if (found == m_names.end()) {
         return false;
     }
@@ -138,14 +129,14 @@ bool FolderIndex::held_by_other(std::string_view name, std::string_view self) co
 }
 
 void FolderIndex::remove(const std::string& name) {
-    const auto found = m_names.find(lower_case(name));
+    const auto found = m_names.find(ascii_lower(name));
     if (found != m_names.end()) {
         std::erase(found->second, name);
     }
 }
 
 void FolderIndex::add(const std::string& name) {
-    std::vector<std::string>& spellings = m_names[lower_case(name)];
+    std::vector<std::string>& spellings = m_names[ascii_lower(name)];
     if (std::find(spellings.begin(), spellings.end(), name) == spellings.end()) {
         spellings.push_back(name);
     }

@@ -1,10 +1,11 @@
 // Matching 8.3 patterns and building renamed names.
 #include "shell/dos_pattern.hpp"
 
+#include "console/strings.hpp"
+
 namespace trevalo {
 namespace {
 
-constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool matches_part(std::string_view pattern, std::string_view part) {
     std::size_t at = 0;
@@ -18,7 +19,7 @@ bool matches_part(std::string_view pattern, std::string_view part) {
             }
             continue;
         }
-        if (at >= part.size() || lower(p) != lower(part[at])) {
+        if (at >= part.size() || ascii_lower(p) != ascii_lower(part[at])) {
             return false;
         }
         ++at;
@@ -50,15 +51,7 @@ std::string renamed_part(std::string_view pattern, std::string_view part) {
 }  // namespace
 
 bool same_name(std::string_view left, std::string_view right) {
-    if (left.size() != right.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (lower(left[i]) != lower(right[i])) {
-            return false;
-        }
-    }
-    return true;
+    return same_ignoring_case(left, right);
 }
 
 NameParts split_name(std::string_view file_name) {

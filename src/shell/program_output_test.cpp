@@ -4,17 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "console/headless_frontend.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
 
 class ProgramOutputTest : public ::testing::Test {
 protected:
-    std::string row(int number) const {
-        std::string text = console.text_screen().row_text(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string row(int number) const { return testing::trimmed_row(console.text_screen(), number); }
     HeadlessFrontend keyboard;
     Console console{keyboard};
 };

@@ -1,13 +1,17 @@
 // The Allied squadron menu: its page, the text answer, and the flows of the twelve squadrons.
 #include "squadron/allied_menu.hpp"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "console/boxed_page.hpp"
 #include "console/cp437.hpp"
+#include "console/menu_question.hpp"
+#include "console/strings.hpp"
 #include "squadron/catalogue.hpp"
 #include "squadron/phase_selection.hpp"
-#include "squadron/squadron_menus.hpp"
+#include "squadron/squadron_flow.hpp"
 
 namespace trevalo {
 namespace {
@@ -19,12 +23,16 @@ enum class MenuRowKind : std::uint8_t { TopBorder, BottomBorder, Blank, Title, T
 constexpr int content_first_column = 5;  // right after "   ║"
 constexpr int content_last_column = 74;  // right before the closing "║"
 
+constexpr int no_squadron = -1;
+
 struct MenuRow {
     MenuRowKind kind = MenuRowKind::Blank;
     std::string_view left{};   // starts in left_column; may be empty
     std::string_view right{};  // starts in right_column; may be empty
     int left_column = 7;
     int right_column = 40;
+    int left_squadron = no_squadron;  // Entries: the Allied rows whose menu entries they are
+    int right_squadron = no_squadron;
 
     constexpr bool fits() const {
         const auto left_end = left_column + static_cast<int>(display_width(left)) - 1;
@@ -39,29 +47,36 @@ constexpr MenuRow border(MenuRowKind kind) { return {kind}; }
 constexpr MenuRow titles(std::string_view left, std::string_view right, int right_column) {
     return {MenuRowKind::Titles, left, right, 7, right_column};
 }
-constexpr MenuRow entries(std::string_view left, std::string_view right) {
-    return {MenuRowKind::Entries, left, right};
+constexpr std::string_view entry_of(int squadron) {
+    return squadron == no_squadron ? std::string_view{}
+                                   : allied_squadrons[static_cast<std::size_t>(squadron)].menu_entry;
+}
+// A row of menu entries: the Allied rows' positions (from 0), no_squadron for a gap.
+constexpr MenuRow entries(int left, int right) {
+    return {MenuRowKind::Entries, entry_of(left), entry_of(right), 7, 40, left, right};
 }
 
 // The page, rows 1 to 17. Entries stand in columns 7 and 40; the right-hand titles of the lower
-// two groups start one column further left than their entries. Add an entry by filling a gap.
+// two groups start one column further left than their entries. Add a squadron's entry by filling
+// a gap with its row's position.
+// These texts are the program's fixed wording, spelling included; do not correct them.
 // clang-format off
 constexpr std::array<MenuRow, 17> allied_menu_rows = {{
     border(MenuRowKind::TopBorder),
     border(MenuRowKind::Title),
     border(MenuRowKind::Blank),
-    titles("RAF 11 Group Fighter Command",     "RAF Bomber Command",              40),
-    entries("1. No.19 Squadron Spitfire mkI",  "7. No.110 Squadron Blenheim mkIV"),
-    entries("2. No.17 Squadron Hurricane mkI", "8. No.37 Squadron Wellington mkIa"),
-    entries("3. No.264 Squadron Defiant mkI",  ""),
+    titles("RAF 11 Group Fighter Command", "RAF Bomber Command",              40),
+    entries(0,           6),
+    entries(1,           7),
+    entries(2,           no_squadron),
     border(MenuRowKind::Blank),
-    titles("RAF Coastal Command",              "RAF Advanced Air Striking Force", 39),
-    entries("4. No.220 Squadron Hudson mkI",   "9. No.1 Squadron Hurricane mkI"),
-    entries("",                                "10. No.103 Squadron Battle mkI"),
+    titles("RAF Coastal Command",          "RAF Advanced Air Striking Force", 39),
+    entries(3,           8),
+    entries(no_squadron, 9),
     border(MenuRowKind::Blank),
-    titles("Royal Navy Fleet Air Arm",         "Armee de l'Air and Aeronavale",   39),
-    entries("5. No.801 Squadron Skua mkII",    "11. GC 8/II Bloch MB152"),
-    entries("6. No.825 Squadron Swordfish mkI", "12. Esc AB1 Vought V-156"),
+    titles("Royal Navy Fleet Air Arm",     "Armee de l'Air and Aeronavale",   39),
+    entries(4,           10),
+    entries(5,           11),
     border(MenuRowKind::Blank),
     border(MenuRowKind::BottomBorder),
 }};
@@ -77,62 +92,34 @@ constexpr bool all_rows_fit() {
 }
 static_assert(all_rows_fit());
 
+// Every Allied squadron's entry stands on the page exactly once.
+constexpr bool every_squadron_is_on_the_page() {
+    for (std::size_t squadron = 0; squadron < allied_squadrons.size(); ++squadron) {
+        int places = 0;
+        for (const MenuRow& row : allied_menu_rows) {
+            places += row.left_squadron == static_cast<int>(squadron) ? 1 : 0;
+            places += row.right_squadron == static_cast<int>(squadron) ? 1 : 0;
+        }
+        if (places != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(every_squadron_is_on_the_page());
+
 // The title, on blue in columns 19 to 56.
 constexpr PageLine allied_title =
     framed_text(14, " Squadron Missions: Allied Air Forces ", 18, title_colours);
 static_assert(allied_title.fits());
 
-constexpr std::string_view squadron_prompt = " Choose Squadron >>  ";
-constexpr std::string_view wrong_squadron_message = "Choose 1-12";
+// These texts are the program's fixed wording, spelling included; do not correct them.
+constexpr MenuQuestion squadron_question = {.prompt = " Choose Squadron >>  ",
+                                            .refusal = "Choose 1-12"};
 constexpr std::string_view wrong_start_mode_message = "Chose 1 OR 2";
 constexpr std::string_view proceeding_line = "Proceding to phase selection...";
 constexpr int night_operations_pause_seconds = 4;
 constexpr int confirmation_pause_seconds = 2;
-
-// Each text of a special screen is a framed line after one space of margin.
-// clang-format off
-constexpr std::array<NightOperationsTexts, 1> night_operations_texts = {{
-    {.code = "37",
-     .set_up_notice = {"Mission files set up.",
-                       "All 37 squadron missions are Nightime operations"},
-     .already_notice = {"Mission files already set up.",
-                        "All 37 squadron missions are Nightime operations"}},
-}};
-
-constexpr std::array<DayOrNightTexts, 2> day_or_night_texts = {{
-    {.code = "110",
-     .set_up_notice = {"Mission files set up. The first mission is a Daytime op, but the",
-                       "second mission is the only 110 squadron Nightime operation."},
-     .start_mode_lines = {"Mission files already set up. The next mission may be a night op.",
-                          "No.110 Squadron flew a night mission on 26th May (2nd mission that",
-                          "day. If you start in the wrong time of day for the mission, just",
-                          "exit KOV and restart the Manager choosing Daytime or Nightime at the",
-                          "menu below, as required",
-                          ""},
-     .question = "                           Choose Day or Night>>  ",
-     .day_confirmation = {"Mission files already set for Daytime mission.",
-                          "Proceding to phase selection ..."},
-     .night_confirmation = {"Mission files already set up for Nightime mission.",
-                            "Proceding to phase selection..."},
-     // No.110's night confirmation stays in view while its slot files are restored.
-     .clear_after_night_confirmation = false},
-    {.code = "103",
-     .set_up_notice = {"Mission files set up. The first mission is a Daytime op, but",
-                       "some of the later missions are Nightime operations."},
-     .start_mode_lines = {"Mission files already set up. The next mission may be a night op.",
-                          "No.103 Squadron flew night missions on 27th May, 29th May, 30th",
-                          "May, and 2nd June (3rd op that day) and 4th June.",
-                          "If you start in the wrong time of day for the mission, just",
-                          "exit KOV and restart the Manager choosing Daytime or Nightime at the",
-                          "menu below, as required"},
-     .question = "                        Choose Night or Day>>  ",
-     .day_confirmation = {"Mission files already set for Daytime mission.",
-                          "Proceding to phase selection ..."},
-     .night_confirmation = {"Mission files already set for Nightime mission.",
-                            "Proceding to phase selection ..."},
-     .clear_after_night_confirmation = true},
-}};
-// clang-format on
 
 constexpr bool fits_framed(std::string_view text) {
     return display_width(text) + 1 <= static_cast<std::size_t>(box_content_width) &&
@@ -142,56 +129,40 @@ constexpr bool fits_framed(const TwoLines& lines) {
     return fits_framed(lines.first) && fits_framed(lines.second);
 }
 constexpr bool all_special_texts_fit() {
-    for (const NightOperationsTexts& texts : night_operations_texts) {
-        if (!fits_framed(texts.set_up_notice) || !fits_framed(texts.already_notice)) {
-            return false;
+    for (const Squadron& squadron : allied_squadrons) {
+        if (const NightOperationsTexts* texts = squadron.night_operations) {
+            if (!fits_framed(texts->set_up_notice) || !fits_framed(texts->already_notice)) {
+                return false;
+            }
         }
-    }
-    for (const DayOrNightTexts& texts : day_or_night_texts) {
-        bool fits = fits_framed(texts.set_up_notice) && fits_framed(texts.day_confirmation) &&
-                    fits_framed(texts.night_confirmation) && all_displayable(texts.question);
-        for (const std::string_view& line : texts.start_mode_lines) {
-            fits = fits && fits_framed(line);
-        }
-        if (!fits) {
-            return false;
+        if (const DayOrNightTexts* texts = squadron.day_or_night) {
+            bool fits = fits_framed(texts->set_up_notice) && fits_framed(texts->day_confirmation) &&
+                        fits_framed(texts->night_confirmation) && all_displayable(texts->question);
+            for (const std::string_view& line : texts->start_mode_lines) {
+                fits = fits && fits_framed(line);
+            }
+            if (!fits) {
+                return false;
+            }
         }
     }
     return true;
 }
 static_assert(all_special_texts_fit());
 static_assert(fits_framed(proceeding_line));
-static_assert(display_width(day_or_night_texts[0].question) == 27 + 21 + 2);
-static_assert(display_width(day_or_night_texts[1].question) == 24 + 21 + 2);
+static_assert(display_width(no110_day_or_night.question) == 27 + 21 + 2);
+static_assert(display_width(no103_day_or_night.question) == 24 + 21 + 2);
 
-template <class Texts, std::size_t N>
-constexpr const Texts* texts_of(const std::array<Texts, N>& table, std::string_view code) {
-    for (const Texts& texts : table) {
-        if (texts.code == code) {
-            return &texts;
-        }
-    }
-    return nullptr;
-}
-
-// Every squadron with a flow of its own has its texts.
-constexpr bool special_flows_have_texts() {
-    for (const AlliedSquadron& squadron : allied_squadrons) {
-        const std::string_view code = squadron.setup.code;
-        if ((squadron.flow == AlliedFlow::NightOperations &&
-             texts_of(night_operations_texts, code) == nullptr) ||
-            (squadron.flow == AlliedFlow::DayOrNight &&
-             texts_of(day_or_night_texts, code) == nullptr)) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(special_flows_have_texts());
-
-std::string spaces(int count) {
-    return std::string(static_cast<std::size_t>(count > 0 ? count : 0), ' ');
-}
+// The start-mode answers, in the order they are compared.
+enum class StartMode : std::uint8_t { Day, Night };
+struct StartModeAnswer {
+    float number = 0.0F;
+    StartMode mode = StartMode::Day;
+};
+constexpr std::array<StartModeAnswer, 2> start_mode_answers = {{
+    {.number = 1.0F, .mode = StartMode::Day},
+    {.number = 2.0F, .mode = StartMode::Night},
+}};
 
 int width_of(std::string_view text) { return static_cast<int>(display_width(text)); }
 
@@ -260,7 +231,7 @@ void print_two_framed(Console& console, const TwoLines& lines) {
 // four seconds to read it, then black on black for what follows.
 Status show_night_operations_notice(Console& console, std::string_view code,
                                     const TwoLines& lines) {
-    show_squadron_header_page(console, code);
+    draw_squadron_header_page(console, code);
     print_two_framed(console, lines);
     print_flare_note(console);
     print_framed(console, proceeding_line);
@@ -287,14 +258,11 @@ Status set_up_files(Console& console, Shell& shell, const SetupParameters& setup
 }
 
 Status run_night_operations_flow(Console& console, Shell& shell, const GameLauncher& launch,
-                                 const AlliedSquadron& squadron, const NightOperationsTexts& texts) {
+                                 const Squadron& squadron, const NightOperationsTexts& texts) {
     const SetupParameters& setup = squadron.setup;
     TREVALO_TRY(show_squadron_history_page(console, squadron.history_group, setup.code));
-    const auto already_set_up = announce_and_test_marker(console, shell, setup);
-    if (!already_set_up.ok()) {
-        return already_set_up.stop();
-    }
-    if (already_set_up.value()) {
+    TREVALO_TRY_VALUE(const bool already_set_up, announce_and_test_marker(console, shell, setup));
+    if (already_set_up) {
         TREVALO_TRY(show_night_operations_notice(console, setup.code, texts.already_notice));
         console.clear_screen();
         TREVALO_TRY(run_slot_restore(shell, setup.slot_folder));
@@ -303,13 +271,14 @@ Status run_night_operations_flow(Console& console, Shell& shell, const GameLaunc
         TREVALO_TRY(show_night_operations_notice(console, setup.code, texts.set_up_notice));
     }
     TREVALO_TRY(run_phase_selection(console, shell));
-    return launch(LaunchVariant::SquadronNightTime);
+    return launch(squadron.launch);
 }
 
-// The start-mode page of a squadron whose files are in place, and its question; true for night.
-Result<bool> ask_start_mode(Console& console, const SetupParameters& setup,
-                            const DayOrNightTexts& texts) {
-    show_squadron_header_page(console, setup.code);
+// The start-mode page of a squadron whose files are in place, and its question, which keeps its
+// own order and colours: asked in light grey on black, 1 compared before 2.
+Result<StartMode> ask_start_mode(Console& console, const SetupParameters& setup,
+                                 const DayOrNightTexts& texts) {
+    draw_squadron_header_page(console, setup.code);
     for (const std::string_view line : texts.start_mode_lines) {
         print_framed(console, line);
     }
@@ -318,24 +287,19 @@ Result<bool> ask_start_mode(Console& console, const SetupParameters& setup,
     console.print_bottom_border_line();
     console.set_colours(plain_colours);
     console.print_line();
-    for (;;) {
-        const auto answer = console.read_number(texts.question);
-        if (!answer.ok()) {
-            return answer.stop();
-        }
-        if (answer.value() == 1.0F) {
-            return false;
-        }
-        if (answer.value() == 2.0F) {
-            return true;
-        }
-        console.print_line(wrong_start_mode_message);
-    }
+    const MenuQuestion question = {.prompt = texts.question,
+                                   .refusal = wrong_start_mode_message,
+                                   .first_prompt_colours = plain_colours};
+    TREVALO_TRY_VALUE(const StartModeAnswer* const answer,
+                      ask_number_question(console, question, [](float number) {
+                          return find_numbered<StartModeAnswer>(start_mode_answers, number);
+                      }));
+    return answer->mode;
 }
 
 // The confirmation page: header page, two lines, the bottom border with no blank line before it.
 Status show_confirmation(Console& console, std::string_view code, const TwoLines& lines) {
-    show_squadron_header_page(console, code);
+    draw_squadron_header_page(console, code);
     print_two_framed(console, lines);
     console.print_bottom_border_line();
     TREVALO_TRY(console.wait(confirmation_pause_seconds));
@@ -344,91 +308,69 @@ Status show_confirmation(Console& console, std::string_view code, const TwoLines
 }
 
 Status run_day_or_night_flow(Console& console, Shell& shell, const GameLauncher& launch,
-                             const AlliedSquadron& squadron, const DayOrNightTexts& texts) {
+                             const Squadron& squadron, const DayOrNightTexts& texts) {
     const SetupParameters& setup = squadron.setup;
     TREVALO_TRY(show_squadron_history_page(console, squadron.history_group, setup.code));
-    const auto already_set_up = announce_and_test_marker(console, shell, setup);
-    if (!already_set_up.ok()) {
-        return already_set_up.stop();
-    }
-    if (!already_set_up.value()) {
+    TREVALO_TRY_VALUE(const bool already_set_up, announce_and_test_marker(console, shell, setup));
+    if (!already_set_up) {
         // A fresh set-up always starts with the first mission, which is flown by day.
         TREVALO_TRY(set_up_files(console, shell, setup));
         TREVALO_TRY(show_night_operations_notice(console, setup.code, texts.set_up_notice));
         TREVALO_TRY(run_phase_selection(console, shell));
-        return launch(LaunchVariant::SquadronDaytime);
+        return launch(squadron.launch);
     }
-    const auto night = ask_start_mode(console, setup, texts);
-    if (!night.ok()) {
-        return night.stop();
-    }
-    if (night.value()) {
-        TREVALO_TRY(show_confirmation(console, setup.code, texts.night_confirmation));
-        if (texts.clear_after_night_confirmation) {
-            console.clear_screen();
-        }
-    } else {
-        TREVALO_TRY(show_confirmation(console, setup.code, texts.day_confirmation));
+    TREVALO_TRY_VALUE(const StartMode mode, ask_start_mode(console, setup, texts));
+    const bool night = mode == StartMode::Night;
+    TREVALO_TRY(show_confirmation(console, setup.code,
+                                  night ? texts.night_confirmation : texts.day_confirmation));
+    if (!night || texts.clear_after_night_confirmation) {
         console.clear_screen();
     }
     TREVALO_TRY(run_slot_restore(shell, setup.slot_folder));
     TREVALO_TRY(run_phase_selection(console, shell));
-    return launch(night.value() ? LaunchVariant::SquadronNightTime : LaunchVariant::SquadronDaytime);
+    return launch(night ? LaunchVariant::SquadronNightTime : LaunchVariant::SquadronDaytime);
 }
 
 }  // namespace
 
-const AlliedSquadron* find_allied_squadron(std::string_view answer) {
-    // Highest first, as the menu always compared; the texts are distinct, so only order of
+const Squadron* find_allied_squadron(std::string_view answer) {
+    // Highest first, as the menu always compared; the texts are distinct, so only the order of
     // evaluation, not the outcome, depends on it.
     for (auto row = allied_squadrons.rbegin(); row != allied_squadrons.rend(); ++row) {
-        if (row->answer == answer) {
+        if (row->menu_number() == answer) {
             return &*row;
         }
     }
     return nullptr;
 }
 
-const NightOperationsTexts* find_night_operations_texts(std::string_view code) {
-    return texts_of(night_operations_texts, code);
-}
-
 const DayOrNightTexts* find_day_or_night_texts(std::string_view code) {
-    return texts_of(day_or_night_texts, code);
+    for (const Squadron& squadron : allied_squadrons) {
+        if (squadron.code() == code) {
+            return squadron.day_or_night;
+        }
+    }
+    return nullptr;
 }
 
 Status run_allied_squadron_menu(Console& console, Shell& shell, const GameLauncher& launch) {
     draw_allied_menu_page(console);
-    console.set_colours(prompt_colours);
-    const AlliedSquadron* squadron = nullptr;
-    while (squadron == nullptr) {
-        const auto answer = console.read_text(squadron_prompt);
-        if (!answer.ok()) {
-            return answer.stop();
-        }
-        console.set_colours(plain_colours);
-        squadron = find_allied_squadron(answer.value());
-        if (squadron == nullptr) {
-            console.print_line(wrong_squadron_message);
-        }
-    }
-    const std::string_view code = squadron->setup.code;
-    switch (squadron->flow) {
-        case AlliedFlow::NightOperations:
-            if (const auto* texts = find_night_operations_texts(code)) {
-                return run_night_operations_flow(console, shell, launch, *squadron, *texts);
-            }
-            break;
-        case AlliedFlow::DayOrNight:
-            if (const auto* texts = find_day_or_night_texts(code)) {
-                return run_day_or_night_flow(console, shell, launch, *squadron, *texts);
-            }
-            break;
-        case AlliedFlow::Standard:
+    // The answer is compared as a text, so "01" and "1.0" choose nothing.
+    TREVALO_TRY_VALUE(const Squadron* const squadron,
+                      ask_text_question(console, squadron_question, [](std::string_view answer) {
+                          return find_allied_squadron(answer);
+                      }));
+    switch (squadron->flow()) {
+        case SquadronFlow::NightOperations:
+            return run_night_operations_flow(console, shell, launch, *squadron,
+                                             *squadron->night_operations);
+        case SquadronFlow::DayOrNight:
+            return run_day_or_night_flow(console, shell, launch, *squadron,
+                                         *squadron->day_or_night);
+        case SquadronFlow::Standard:
             break;
     }
-    return run_standard_squadron_flow(console, shell, launch, squadron->history_group,
-                                      squadron->setup, squadron->launch);
+    return run_standard_squadron_flow(console, shell, launch, *squadron);
 }
 
 }  // namespace trevalo

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/headless_frontend.hpp"
-#include "squadron/squadron_menus.hpp"
 #include "support/recording_shell.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
@@ -30,11 +30,7 @@ protected:
             return {};
         });
     }
-    std::string trimmed(int row) const {
-        std::string text = console.text_screen().row_text(row);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string trimmed(int row) const { return testing::trimmed_row(console.text_screen(), row); }
     const Cell& cell(int row, int column) const { return console.text_screen().at(row, column); }
 };
 
@@ -111,11 +107,8 @@ TEST_F(AlliedMenuTest, RefusedAnswersAskAgainInLightGreyOnBlack) {
         frontend.type(std::string(typed) + "\n");
         (void)run_allied_squadron_menu(fresh, recorder,
                                        [](LaunchVariant) -> Status { return {}; });
-        std::string answer_row = fresh.text_screen().row_text(18);
-        answer_row.erase(answer_row.find_last_not_of(' ') + 1);
-        std::string expected_answer = std::string(" Choose Squadron >>  ") + typed;
-        expected_answer.erase(expected_answer.find_last_not_of(' ') + 1);
-        EXPECT_EQ(answer_row, expected_answer);
+        EXPECT_EQ(testing::trimmed_row(fresh.text_screen(), 18),
+                  testing::without_trailing_blanks(std::string(" Choose Squadron >>  ") + typed));
         EXPECT_EQ(fresh.text_screen().row_text(19).substr(0, 12), "Choose 1-12 ");
         EXPECT_EQ(fresh.text_screen().at(19, 1), (Cell{'C', 7, 0}));
         EXPECT_EQ(fresh.text_screen().row_text(20).substr(0, 20), " Choose Squadron >> ");
@@ -165,9 +158,7 @@ TEST_F(AlliedMenuTest, EveryAnswerShowsItsSquadronsHistoryPage) {
         frontend.type(std::string(test.typed) + "\n");
         (void)run_allied_squadron_menu(fresh, recorder,
                                        [](LaunchVariant) -> Status { return {}; });
-        std::string squad_row = fresh.text_screen().row_text(2);
-        squad_row.erase(squad_row.find_last_not_of(' ') + 1);
-        EXPECT_EQ(squad_row, test.squad_row);
+        EXPECT_EQ(testing::trimmed_row(fresh.text_screen(), 2), test.squad_row);
         // The history page waits for its key with nothing run yet.
         EXPECT_EQ(fresh.text_screen().row_text(19).substr(0, 30), " Press any key to continue... ");
         EXPECT_TRUE(recorder.calls.empty());
@@ -216,13 +207,13 @@ TEST(AlliedSquadronTable, SetUpParametersOfTheUnusualRows) {
     for (const char* answer : {"5", "6", "12"}) {
         EXPECT_EQ(find_allied_squadron(answer)->setup.type_set, TypeSet::Bomber) << answer;
     }
-    for (const AlliedSquadron& squadron : allied_squadrons) {
-        EXPECT_EQ(squadron.setup.pause_seconds, 2) << squadron.answer;
-        EXPECT_EQ(squadron.setup.page_note, PageNote::None) << squadron.answer;
+    for (const Squadron& squadron : allied_squadrons) {
+        EXPECT_EQ(squadron.setup.pause_seconds, 2) << squadron.menu_number();
+        EXPECT_EQ(squadron.setup.page_note, PageNote::None) << squadron.menu_number();
     }
-    EXPECT_EQ(find_allied_squadron("8")->flow, AlliedFlow::NightOperations);
-    EXPECT_EQ(find_allied_squadron("7")->flow, AlliedFlow::DayOrNight);
-    EXPECT_EQ(find_allied_squadron("10")->flow, AlliedFlow::DayOrNight);
+    EXPECT_EQ(find_allied_squadron("8")->flow(), SquadronFlow::NightOperations);
+    EXPECT_EQ(find_allied_squadron("7")->flow(), SquadronFlow::DayOrNight);
+    EXPECT_EQ(find_allied_squadron("10")->flow(), SquadronFlow::DayOrNight);
     ASSERT_NE(find_day_or_night_texts("110"), nullptr);
     EXPECT_FALSE(find_day_or_night_texts("110")->clear_after_night_confirmation);
     EXPECT_TRUE(find_day_or_night_texts("103")->clear_after_night_confirmation);

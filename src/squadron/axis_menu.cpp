@@ -1,15 +1,24 @@
 // The Axis squadron menu: its page, the number answer, and the flow of the chosen unit.
 #include "squadron/axis_menu.hpp"
 
+#include <array>
+#include <cstddef>
+
 #include "console/boxed_page.hpp"
-#include "squadron/squadron_menus.hpp"
+#include "console/menu_question.hpp"
+#include "squadron/squadron_flow.hpp"
 
 namespace trevalo {
 namespace {
 
 constexpr int entry_margin = 25;  // entries start in column 30
 
-// Rows 1 to 22 of the page; a new unit needs its entry line here and its row in axis_units.
+constexpr PageLine unit_entry(std::size_t index) {
+    return framed(axis_units[index].menu_entry, entry_margin);
+}
+
+// Rows 1 to 22 of the page; the entries come from the unit rows, and a new unit needs a line here.
+// These texts are the program's fixed wording, spelling included; do not correct them.
 // clang-format off
 constexpr std::array<PageLine, 22> axis_menu_page = {
     top_border(),
@@ -18,45 +27,50 @@ constexpr std::array<PageLine, 22> axis_menu_page = {
     blank_framed(),
     framed_text(31, "Fighters",       31),
     blank_framed(),
-    framed(axis_units[0].entry, entry_margin),
-    framed(axis_units[1].entry, entry_margin),
-    framed(axis_units[2].entry, entry_margin),
-    framed(axis_units[3].entry, entry_margin),
-    framed(axis_units[4].entry, entry_margin),
+    unit_entry(0),
+    unit_entry(1),
+    unit_entry(2),
+    unit_entry(3),
+    unit_entry(4),
     blank_framed(),
     framed_text(28, "Night Fighters", 28),
     blank_framed(),
-    framed(axis_units[5].entry, entry_margin),
-    framed(axis_units[6].entry, entry_margin),
+    unit_entry(5),
+    unit_entry(6),
     blank_framed(),
     framed_text(31, "Bombers",        32),
     blank_framed(),
-    framed(axis_units[7].entry, entry_margin),
+    unit_entry(7),
     blank_framed(),
     bottom_border(),
 };
 // clang-format on
 static_assert(all_fit(axis_menu_page));
 
-constexpr bool choices_follow_rows() {
-    for (std::size_t index = 0; index < axis_units.size(); ++index) {
-        if (axis_units[index].choice != static_cast<int>(index) + 1) {
+// Every unit's entry stands on the page exactly once.
+constexpr bool every_unit_is_on_the_page() {
+    for (const Squadron& unit : axis_units) {
+        int lines = 0;
+        for (const PageLine& line : axis_menu_page) {
+            lines += line.text == unit.menu_entry ? 1 : 0;
+        }
+        if (lines != 1) {
             return false;
         }
     }
     return true;
 }
-static_assert(choices_follow_rows());
+static_assert(every_unit_is_on_the_page());
 
-constexpr std::string_view gruppe_prompt = " Choose Gruppe >>  ";
-constexpr std::string_view wrong_gruppe_message = "Choose 1-8";
+constexpr MenuQuestion gruppe_question = {.prompt = " Choose Gruppe >>  ", .refusal = "Choose 1-8"};
 
 }  // namespace
 
-const AxisUnit* find_axis_unit(float choice) {
-    for (auto unit = axis_units.rbegin(); unit != axis_units.rend(); ++unit) {
-        if (choice == static_cast<float>(unit->choice)) {
-            return &*unit;
+const Squadron* find_axis_unit(float choice) {
+    // Highest first, as the menu always compared.
+    for (std::size_t index = axis_units.size(); index > 0; --index) {
+        if (choice == static_cast<float>(index)) {
+            return &axis_units[index - 1];
         }
     }
     return nullptr;
@@ -66,21 +80,9 @@ Status run_axis_squadron_menu(Console& console, Shell& shell, const GameLauncher
     console.clear_screen();
     console.set_colours(frame_colours);
     draw_page_lines(console, axis_menu_page);
-    console.set_colours(prompt_colours);
-    const AxisUnit* unit = nullptr;
-    while (unit == nullptr) {
-        const auto choice = console.read_number(gruppe_prompt);
-        if (!choice.ok()) {
-            return choice.stop();
-        }
-        console.set_colours(plain_colours);
-        unit = find_axis_unit(choice.value());
-        if (unit == nullptr) {
-            console.print_line(wrong_gruppe_message);
-        }
-    }
-    return run_standard_squadron_flow(console, shell, launch, axis_history_group, unit->setup,
-                                      unit->launch);
+    TREVALO_TRY_VALUE(const Squadron* const unit,
+                      ask_number_question(console, gruppe_question, find_axis_unit));
+    return run_standard_squadron_flow(console, shell, launch, *unit);
 }
 
 }  // namespace trevalo

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "console/headless_frontend.hpp"
-#include "squadron/squadron_menus.hpp"
+#include "console/strings.hpp"
 #include "support/recording_shell.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
@@ -17,9 +18,7 @@ namespace {
 constexpr Cell frame_cell{' ', 0, 7};
 
 std::string trimmed_row(const Console& console, int row) {
-    std::string text = console.text_screen().row_text(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return testing::trimmed_row(console.text_screen(), row);
 }
 
 Status run_menu(Console& console, Shell& shell) {
@@ -91,8 +90,8 @@ TEST(AxisMenuTest, RefusedNumbersAskAgainInLightGreyOnBlack) {
         testing::RecordingShell shell;
         keyboard.type(std::string(typed) + "\n");
         (void)run_menu(console, shell);
-        std::string expected_answer = std::string(" Choose Gruppe >>  ") + typed;
-        expected_answer.erase(expected_answer.find_last_not_of(' ') + 1);
+        const std::string expected_answer =
+            testing::without_trailing_blanks(std::string(" Choose Gruppe >>  ") + typed);
         // The message on row 24 scrolled the window up by one: the answer now stands on row 22,
         // the message on row 23, and the next prompt on row 24, light grey on black.
         EXPECT_EQ(trimmed_row(console, 22), expected_answer);
@@ -144,7 +143,7 @@ TEST(AxisUnitTable, ChoicesAndSetUpParameters) {
     EXPECT_EQ(find_axis_unit(7.5F), nullptr);
     ASSERT_NE(find_axis_unit(8.0F), nullptr);
     EXPECT_EQ(find_axis_unit(8.0F)->setup.code, "STG2");
-    for (const AxisUnit& unit : axis_units) {
+    for (const Squadron& unit : axis_units) {
         SCOPED_TRACE(unit.setup.code);
         const SetupParameters& setup = unit.setup;
         EXPECT_EQ(setup.marker_name, setup.code);
@@ -153,11 +152,7 @@ TEST(AxisUnitTable, ChoicesAndSetUpParameters) {
         EXPECT_EQ(setup.base_set, BaseSet::Axis);
         EXPECT_EQ(setup.type_set, TypeSet::None);
         EXPECT_EQ(setup.copy_form, CopyForm::Axis);
-        std::string lower(setup.code);
-        for (char& letter : lower) {
-            letter = static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
-        }
-        EXPECT_EQ(setup.slot_folder, lower);
+        EXPECT_EQ(setup.slot_folder, ascii_lower(setup.code));
         EXPECT_EQ(setup.page_note == PageNote::DiveSiren, setup.code == "STG2");
         const bool night_fighter = setup.code == "JG2" || setup.code == "ZG1";
         EXPECT_EQ(unit.launch, night_fighter ? LaunchVariant::SquadronNightTime

@@ -6,34 +6,26 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "squadron/squadrons.hpp"
 
 namespace trevalo {
 
-inline constexpr std::size_t history_line_count = 12;
-inline constexpr std::size_t history_line_width = 69;
+// A history line leaves one blank of margin on either side inside the frame.
+inline constexpr std::size_t history_line_width = 68;
 
-struct SquadronEntry {
-    std::string_view code;      // compared exactly, letter case included
-    std::string_view squad;     // shown in bright white
-    std::string_view aircraft;
-    std::string_view bases;
-    int history_group = 1;      // 1 to 4
-    std::array<std::string_view, history_line_count> history{};
-};
-
-// The entry of a code, testing the catalogue in its order; an unknown code gets No.19's entry.
-const SquadronEntry& find_squadron(std::string_view code);
+// The row of a code, testing the rows in their order; an unknown code gets No.19's row.
+const Squadron& find_squadron(std::string_view code);
 
 // The twenty units, in the order their codes are tested.
-std::span<const SquadronEntry> squadron_catalogue();
+std::span<const Squadron> squadron_catalogue();
 
-// The entry a history page shows: the code's, when the code is one of the group's, else the
-// group's first code's. A group number outside 1 to 4 falls back to find_squadron.
-const SquadronEntry& find_in_history_group(int history_group, std::string_view code);
+// The row a history page shows: the code's, when the code is one of the group's, else the
+// group's first row's. A group number outside 1 to 4 falls back to find_squadron.
+const Squadron& find_in_history_group(int history_group, std::string_view code);
 
 // Clears, opens a boxed page with the unit's three header lines and a blank framed line. Returns
 // with the box open, the cursor at column 1 of row 6 and 0 on 7 in force.
-void show_squadron_header_page(Console& console, std::string_view code);
+void draw_squadron_header_page(Console& console, std::string_view code);
 
 // The header page and the twelve history lines of the code (the group's first code when the code
 // is not in the group), the continue prompt, and a wait for a key that stays buffered; 7 on 0 after.

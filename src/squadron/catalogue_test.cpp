@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(CatalogueTest, TheNo19HeaderPageExactly) {
-    show_squadron_header_page(console, "19");
+    draw_squadron_header_page(console, "19");
     const std::vector<std::string> expected = {
         "   ╔══════════════════════════════════════════════════════════════════════╗     ",
         "   ║ Squad   : No.19 Squadron 11 Group RAF Fighter Command                ║     ",
@@ -96,20 +96,20 @@ TEST_F(CatalogueTest, LongestShortestAndAccentedSquadLines) {
     };
     // clang-format on
     for (const Case& test : cases) {
-        show_squadron_header_page(console, test.code);
+        draw_squadron_header_page(console, test.code);
         EXPECT_EQ(box_row(test.row), test.line) << test.code;
     }
     // "é" is the code page's character 130.
-    show_squadron_header_page(console, "AB1");
+    draw_squadron_header_page(console, "AB1");
     EXPECT_EQ(cell(2, 32).glyph, 130);
 }
 
 TEST_F(CatalogueTest, EveryCodesHeaderLinesFillTheBoxWithOnlyTheSquadTextBright) {
     ASSERT_EQ(squadron_catalogue().size(), 20U);
-    for (const SquadronEntry& entry : squadron_catalogue()) {
-        SCOPED_TRACE(std::string(entry.code));
+    for (const Squadron& entry : squadron_catalogue()) {
+        SCOPED_TRACE(std::string(entry.code()));
         console.set_colours(plain_colours);
-        show_squadron_header_page(console, entry.code);
+        draw_squadron_header_page(console, entry.code());
 
         EXPECT_EQ(box_row(1), top_border_text);
         EXPECT_EQ(box_row(2), framed_row("Squad   : " + std::string(entry.squad)));
@@ -138,16 +138,16 @@ TEST_F(CatalogueTest, UnknownCodesShowNo19) {
     // Codes are whole texts compared with letter case: none of these is one.
     for (const std::string_view code : {"jg52", "", "2", "19 ", "Jg52", "STG"}) {
         SCOPED_TRACE(std::string(code));
-        show_squadron_header_page(console, code);
+        draw_squadron_header_page(console, code);
         EXPECT_EQ(box_row(2),
                   "   ║ Squad   : No.19 Squadron 11 Group RAF Fighter Command                ║");
-        EXPECT_EQ(find_squadron(code).code, "19");
+        EXPECT_EQ(find_squadron(code).code(), "19");
     }
 }
 
 TEST_F(CatalogueTest, TheThreeDestroyerUnitsShareAnAircraftLine) {
     for (const std::string_view code : {"ZG26", "ZG52", "ZG1"}) {
-        show_squadron_header_page(console, code);
+        draw_squadron_header_page(console, code);
         EXPECT_EQ(box_row(3),
                   "   ║ Aircraft: Messerschmidt Bf 110C-1                                    ║")
             << code;
@@ -157,7 +157,7 @@ TEST_F(CatalogueTest, TheThreeDestroyerUnitsShareAnAircraftLine) {
 TEST_F(CatalogueTest, TheHeaderPageClearsInTheColoursInForce) {
     console.print_line("left over");
     console.set_colours(ColourPair{15, 9});
-    show_squadron_header_page(console, "JG3");
+    draw_squadron_header_page(console, "JG3");
     for (int row_number = 1; row_number <= 5; ++row_number) {
         expect_outside_the_box(row_number, ColourPair{15, 9});
     }
@@ -167,10 +167,10 @@ TEST_F(CatalogueTest, TheHeaderPageClearsInTheColoursInForce) {
 }
 
 TEST_F(CatalogueTest, TheHistoryPageShowsTwelveFramedLinesAndTheContinuePrompt) {
-    for (const SquadronEntry& entry : squadron_catalogue()) {
-        SCOPED_TRACE(std::string(entry.code));
+    for (const Squadron& entry : squadron_catalogue()) {
+        SCOPED_TRACE(std::string(entry.code()));
         keyboard.press(character_key('5'));
-        ASSERT_TRUE(show_squadron_history_page(console, entry.history_group, entry.code).ok());
+        ASSERT_TRUE(show_squadron_history_page(console, entry.history_group, entry.code()).ok());
 
         EXPECT_EQ(box_row(2), framed_row("Squad   : " + std::string(entry.squad)));
         for (int line = 0; line < 12; ++line) {
@@ -201,13 +201,13 @@ TEST_F(CatalogueTest, TheHistoryPageShowsTwelveFramedLinesAndTheContinuePrompt) 
 
 TEST_F(CatalogueTest, HistoryLinesAreTheirUnitsOwn) {
     std::set<std::string_view> first_lines;
-    for (const SquadronEntry& entry : squadron_catalogue()) {
+    for (const Squadron& entry : squadron_catalogue()) {
         std::size_t written = 0;
         for (const std::string_view line : entry.history) {
-            EXPECT_LE(display_width(line), history_line_width) << entry.code;
+            EXPECT_LE(display_width(line), history_line_width) << entry.code();
             written += line.empty() ? 0 : 1;
         }
-        EXPECT_GE(written, 8U) << entry.code;
+        EXPECT_GE(written, 8U) << entry.code();
         first_lines.insert(entry.history.front());
     }
     EXPECT_EQ(first_lines.size(), 20U);
@@ -227,9 +227,9 @@ TEST_F(CatalogueTest, AHistoryPageOutsideItsGroupShowsTheGroupsFirstCode) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::to_string(test.group) + " " + std::string(test.code));
-        const SquadronEntry& shown = find_squadron(test.shown);
-        ASSERT_EQ(shown.code, test.shown);
-        EXPECT_EQ(find_in_history_group(test.group, test.code).code, test.shown);
+        const Squadron& shown = find_squadron(test.shown);
+        ASSERT_EQ(shown.code(), test.shown);
+        EXPECT_EQ(find_in_history_group(test.group, test.code).code(), test.shown);
         keyboard.press(other_key);
         ASSERT_TRUE(show_squadron_history_page(console, test.group, test.code).ok());
         EXPECT_EQ(box_row(2), framed_row("Squad   : " + std::string(shown.squad)));

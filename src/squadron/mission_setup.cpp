@@ -7,6 +7,7 @@
 
 #include "console/boxed_page.hpp"
 #include "console/cp437.hpp"
+#include "console/strings.hpp"
 #include "squadron/catalogue.hpp"
 
 namespace trevalo {
@@ -19,6 +20,7 @@ struct StatusMessage {
 };
 
 // Tested in this order; the first row also serves every key that matches none.
+// These texts are the program's fixed wording, spelling included; do not correct them.
 // clang-format off
 constexpr std::array<StatusMessage, 4> status_messages = {{
     {.key = will_load_key,  .message = "Mission files will load in a few seconds...",                       .fill = 26},
@@ -42,6 +44,7 @@ constexpr bool status_lines_fill_the_box() {
 }
 static_assert(status_lines_fill_the_box());
 
+// The command lines are the program's fixed wording, letter case included; do not correct them.
 // The base sets' command lines, in order: empty the data directory of slot and text files (the
 // other squadrons' markers with them), then copy the side's and the nation's files to the game.
 // clang-format off
@@ -159,7 +162,7 @@ void print_status_line(Console& console, std::string_view key) {
     console.set_colours(box_text_colours);
     console.print(status.message);
     console.set_colours(frame_colours);
-    console.print(std::string(static_cast<std::size_t>(status.fill), ' '));
+    console.print(spaces(status.fill));
     console.print_line("║");
     print_blank_framed(console);
     console.print_bottom_border_line();
@@ -215,7 +218,7 @@ std::vector<std::string> slot_restore_lines(std::string_view slot_folder) {
 }
 
 Status show_announce(Console& console, std::string_view code, int pause_seconds) {
-    show_squadron_header_page(console, code);
+    draw_squadron_header_page(console, code);
     print_status_line(console, will_load_key);
     TREVALO_TRY(console.wait(pause_seconds));
     console.set_colours(hidden_colours);
@@ -224,7 +227,7 @@ Status show_announce(Console& console, std::string_view code, int pause_seconds)
 
 Status show_notice(Console& console, std::string_view code, PageNote note, std::string_view key,
                    int pause_seconds) {
-    show_squadron_header_page(console, code);
+    draw_squadron_header_page(console, code);
     print_page_note(console, note);
     print_status_line(console, key);
     TREVALO_TRY(console.wait(pause_seconds));
@@ -240,11 +243,8 @@ Status show_notice(Console& console, std::string_view code, PageNote note, std::
 Result<SetupOutcome> run_squadron_setup(Console& console, Shell& shell,
                                         const SetupParameters& parameters) {
     TREVALO_TRY(show_announce(console, parameters.code, parameters.pause_seconds));
-    const Result<bool> already_set_up = marker_test(shell, parameters.marker_name);
-    if (!already_set_up.ok()) {
-        return already_set_up.stop();
-    }
-    if (already_set_up.value()) {
+    TREVALO_TRY_VALUE(const bool already_set_up, marker_test(shell, parameters.marker_name));
+    if (already_set_up) {
         TREVALO_TRY(show_notice(console, parameters.code, parameters.page_note, already_key,
                                 parameters.pause_seconds));
         TREVALO_TRY(run_slot_restore(shell, parameters.slot_folder));

@@ -20,7 +20,7 @@ enum class CopyForm : std::uint8_t { Allied, Folder, Axis };
 enum class PageNote : std::uint8_t { None, DiveSiren };
 enum class SetupOutcome : std::uint8_t { AlreadySetUp, SetUpNow };
 
-// The values that drive one squadron's set-up; the squadron menus hold a row of them per unit.
+// The values that drive one squadron's set-up; each squadron row holds its own.
 struct SetupParameters {
     std::string_view code;
     std::string_view marker_name;  // the marker file is marker_name + ".txt"

@@ -4,12 +4,14 @@
 #include <array>
 
 #include "console/boxed_page.hpp"
+#include "console/menu_question.hpp"
 
 namespace trevalo {
 namespace {
 
 // The phase page, rows 1 to 22; add a row by adding a line (each must fill the box exactly). The
 // first phase's description sits two columns in, the others one.
+// These texts are the program's fixed wording, spelling included; do not correct them.
 // clang-format off
 constexpr std::array phase_page = {
     top_border(),
@@ -40,41 +42,23 @@ static_assert(phase_page.size() == 22);
 static_assert(all_fit(phase_page));
 
 struct Phase {
-    float answer = 0.0F;
+    float number = 0.0F;  // the answer that chooses the phase
     // Copy the phase folder to the game, delete the other two phases' slot files in ascending
     // order, then make the chosen phase's slot files the active ".sqm" set.
     std::array<std::string_view, 4> command_lines;
 };
 
-// Compared in this order, highest first, for exact equality.
+// Compared in this order, highest first, for exact equality. The command lines are the program's
+// fixed wording; do not correct them.
 // clang-format off
 constexpr std::array<Phase, 3> phases = {{
-    {.answer = 3.0F, .command_lines = {R"(copy phase\2jun\*.* ..)",  "del *.1qm", "del *.2qm", "ren ????????.3qm ????????.sqm"}},
-    {.answer = 2.0F, .command_lines = {R"(copy phase\29may\*.* ..)", "del *.1qm", "del *.3qm", "ren ????????.2qm ????????.sqm"}},
-    {.answer = 1.0F, .command_lines = {R"(copy phase\26may\*.* ..)", "del *.2qm", "del *.3qm", "ren ????????.1qm ????????.sqm"}},
+    {.number = 3.0F, .command_lines = {R"(copy phase\2jun\*.* ..)",  "del *.1qm", "del *.2qm", "ren ????????.3qm ????????.sqm"}},
+    {.number = 2.0F, .command_lines = {R"(copy phase\29may\*.* ..)", "del *.1qm", "del *.3qm", "ren ????????.2qm ????????.sqm"}},
+    {.number = 1.0F, .command_lines = {R"(copy phase\26may\*.* ..)", "del *.2qm", "del *.3qm", "ren ????????.1qm ????????.sqm"}},
 }};
 // clang-format on
 
-constexpr std::string_view phase_prompt = " Choose Phase >>  ";
-constexpr std::string_view phase_refusal = "Choose 1-3";
-
-// The phase an answer selects, after as many prompts as it takes.
-Result<const Phase*> choose_phase(Console& console) {
-    console.set_colours(prompt_colours);
-    for (;;) {
-        const Result<float> answer = console.read_number(phase_prompt);
-        if (!answer.ok()) {
-            return answer.stop();
-        }
-        console.set_colours(plain_colours);
-        for (const Phase& phase : phases) {
-            if (answer.value() == phase.answer) {
-                return &phase;
-            }
-        }
-        console.print_line(phase_refusal);
-    }
-}
+constexpr MenuQuestion phase_question = {.prompt = " Choose Phase >>  ", .refusal = "Choose 1-3"};
 
 }  // namespace
 
@@ -83,13 +67,13 @@ Status run_phase_selection(Console& console, Shell& shell) {
     console.set_colours(frame_colours);
     draw_page_lines(console, phase_page);
 
-    const Result<const Phase*> chosen = choose_phase(console);
-    if (!chosen.ok()) {
-        return chosen.stop();
-    }
+    TREVALO_TRY_VALUE(const Phase* const chosen,
+                      ask_number_question(console, phase_question, [](float answer) {
+                          return find_numbered<Phase>(phases, answer);
+                      }));
     console.set_colours(hidden_colours);
     console.clear_screen();
-    for (const std::string_view line : chosen.value()->command_lines) {
+    for (const std::string_view line : chosen->command_lines) {
         TREVALO_TRY(shell.run(line));
     }
     return {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/flow_timeline.hpp"
+#include "support/screen_text.hpp"
 
 namespace trevalo {
 namespace {
@@ -143,8 +144,8 @@ TEST_F(PhaseSelectionTest, AnswersOtherThanOneToThreeAskAgainInLightGreyOnBlack)
         ASSERT_FALSE(status.ok());
         // Row 24 scrolled the page up by one: the first prompt is on row 22 now.
         EXPECT_EQ(row(21), phase_page_rows.back());
-        std::string answered = " Choose Phase >>  " + std::string(refused);
-        answered.erase(answered.find_last_not_of(' ') + 1);
+        const std::string answered =
+            testing::without_trailing_blanks(" Choose Phase >>  " + std::string(refused));
         EXPECT_EQ(row(22), answered);
         EXPECT_EQ(row(23), "Choose 1-3");
         EXPECT_EQ(console.text_screen().row_text(24), " Choose Phase >>  " + std::string(62, ' '));

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/strings.hpp"
+
 namespace trevalo {
 namespace {
 
@@ -28,10 +30,6 @@ constexpr int squared_distance(Rgb8 a, Rgb8 b) {
     const int green = a.green - b.green;
     const int blue = a.blue - b.blue;
     return red * red + green * green + blue * blue;
-}
-
-void append_number(std::string& out, long value) {
-    out += std::to_string(value);
 }
 
 // The span of source pixels [first, last) that output pixel `index` of `count` covers.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/cp437.hpp"
+#include "console/strings.hpp"
 
 namespace trevalo {
 namespace {
@@ -36,19 +37,6 @@ constexpr std::array<Rgb8, 16> vga_text_palette = {{
     {0xFF, 0xFF, 0x55},
     {0xFF, 0xFF, 0xFF},
 }};
-
-void append_number(std::string& out, int value) {
-    char digits[12];
-    int count = 0;
-    unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    while (count > 0) {
-        out += digits[--count];
-    }
-}
 
 int digit_count(int value) {
     int count = 1;

@@ -9,6 +9,7 @@
 #include "platform/process.hpp"
 #include "shell/system_shell.hpp"
 #include "support/temporary_tree.hpp"
+#include "support/screen_text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +37,7 @@ protected:
         return SystemShell(console, std::make_unique<SystemProcessRunner>(), std::move(interpreter),
                            tree / "TREVALO");
     }
-    std::string row(int number) const {
-        std::string text = console.text_screen().row_text(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string row(int number) const { return testing::trimmed_row(console.text_screen(), number); }
 
     testing::TemporaryTree tree;
     testing::WorkingDirectoryGuard working_directory_guard;

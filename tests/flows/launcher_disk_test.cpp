@@ -14,6 +14,7 @@
 #include "platform/process.hpp"
 #include "shell/system_shell.hpp"
 #include "support/temporary_tree.hpp"
+#include "support/screen_text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -83,8 +84,7 @@ TEST_F(LauncherDiskTest, EachVariantBecomesTheGamesKovExeAndIsStartedInTheGameDi
 TEST_F(LauncherDiskTest, TheInterpretersMessagesAreWrittenBlackOnBlackBelowTheBanner) {
     SystemShell shell = make_shell(tree / "TREVALO");
     ASSERT_TRUE(launch_game(console, shell, LaunchVariant::OpenDaytime).ok());
-    std::string row_eight = console.text_screen().row_text(8);
-    row_eight.erase(row_eight.find_last_not_of(' ') + 1);
+    const std::string row_eight = testing::trimmed_row(console.text_screen(), 8);
     EXPECT_EQ(row_eight, "        1 file(s) copied");
     EXPECT_EQ(console.text_screen().at(8, 9), (Cell{'1', 0, 0}));
 }

@@ -143,8 +143,7 @@ TEST_F(MainMenuTest, EveryAnswerClass) {
         std::string answer_row = fresh.text_screen().row_text(21);
         EXPECT_EQ(answer_row.substr(0, 29 + std::string(test.typed).size()),
                   std::string(" Choose KOV Trevalo mode >>  ") + test.typed);
-        std::string message = fresh.text_screen().row_text(22);
-        message.erase(message.find_last_not_of(' ') + 1);
+        const std::string message = testing::trimmed_row(fresh.text_screen(), 22);
         EXPECT_EQ(message, test.message);
         if (std::string(test.typed) == "abc") {
             EXPECT_EQ(fresh.text_screen().row_text(23).substr(0, 15), "Redo from start");

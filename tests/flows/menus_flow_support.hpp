@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "squadron/squadron_menus.hpp"
+#include "squadron/allied_menu.hpp"
+#include "squadron/axis_menu.hpp"
 #include "support/flow_timeline.hpp"
 
 namespace trevalo::menus_testing {

@@ -1,0 +1,16 @@
+// The flow most units run once chosen from a menu: history page, set-up, phase, launch.
+#pragma once
+
+#include "console/console.hpp"
+#include "shell/launch.hpp"
+#include "shell/shell.hpp"
+#include "squadron/squadrons.hpp"
+
+namespace trevalo {
+
+// History page, squadron set-up, phase selection, and the launch of the row; returns when the
+// game has ended.
+Status run_standard_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
+                                  const Squadron& squadron);
+
+}  // namespace trevalo
