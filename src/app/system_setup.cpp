@@ -9,18 +9,20 @@
 
 #include "platform/file_copy.hpp"
 #include "platform/process.hpp"
+#include "shell/comspec_runner.hpp"
 #include "shell/system_shell.hpp"
 
 namespace trevalo {
 
 std::unique_ptr<Shell> make_system_shell(Console& console) {
     // An empty COMSPEC counts as none, as "SET COMSPEC=" removes the variable on DOS.
-    std::optional<std::string> comspec;
-    if (const char* value = std::getenv("COMSPEC"); value != nullptr && *value != '\0') {
-        comspec = value;
-    }
     std::error_code error;
     std::filesystem::path working_directory = std::filesystem::current_path(error);
+    std::optional<std::string> comspec;
+    if (const char* value = std::getenv("COMSPEC"); value != nullptr && *value != '\0') {
+        const char* search_path = std::getenv("PATH");
+        comspec = find_comspec(value, working_directory, search_path ? search_path : "").string();
+    }
     return std::make_unique<SystemShell>(
         console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
                             .copier = std::make_unique<SystemFileCopier>(),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/process.hpp"
+#include "platform/terminal_signals.hpp"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
 
@@ -85,12 +86,12 @@ public:
     SpawnSettings() {
         posix_spawn_file_actions_init(&m_actions);
         posix_spawnattr_init(&m_attributes);
-        // The program starts with the usual signal handling whatever this process has set up.
+        // The program starts with the usual handling of every signal, whatever this process
+        // ignores or catches (SIGXFSZ, the keyboard's signals while it waits).
         sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGQUIT);
-        sigaddset(&defaults, SIGPIPE);
+        sigfillset(&defaults);
+        sigdelset(&defaults, SIGKILL);
+        sigdelset(&defaults, SIGSTOP);
         posix_spawnattr_setsigdefault(&m_attributes, &defaults);
         sigset_t none;
         sigemptyset(&none);
@@ -158,13 +159,19 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
         return outcome;
     }
 
-    // Reading to the end while the program runs keeps it from blocking on a full pipe.
+    // Reading to the end while the program runs keeps it from blocking on a full pipe. Only the
+    // last part is kept: the screen shows no more, and a program that prints without end must not
+    // fill the memory.
     if (output_pipe[0] >= 0) {
+        terminal_signals::watch_file_command(child);
         char buffer[4096];
         for (;;) {
             const ssize_t count = read(output_pipe[0], buffer, sizeof buffer);
             if (count > 0) {
                 outcome.output.append(buffer, static_cast<std::size_t>(count));
+                if (outcome.output.size() > 2 * kept_output_bytes) {
+                    outcome.output.erase(0, outcome.output.size() - kept_output_bytes);
+                }
             } else if (count == 0 || errno != EINTR) {
                 break;
             }
@@ -175,11 +182,16 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0) {
         if (errno != EINTR) {
+            terminal_signals::watch_file_command(0);
             outcome.exit_status = 255;
             return outcome;
         }
     }
+    terminal_signals::watch_file_command(0);
     outcome.exit_status = exit_status_of(wait_status);
+    if (outcome.output.size() > kept_output_bytes) {
+        outcome.output.erase(0, outcome.output.size() - kept_output_bytes);
+    }
     return outcome;
 }
 

@@ -45,9 +45,11 @@ TEST_F(ProcessRunnerTest, ReportsTheExitStatusAndASignalThatEndedTheProgram) {
     EXPECT_EQ(run(script("killed.sh", "kill -9 $$\n")).exit_status, 128 + 9);
 }
 
-TEST_F(ProcessRunnerTest, ReadsMoreOutputThanAPipeHoldsWithoutBlocking) {
-    const ProcessOutcome outcome = run(script("much.sh", "head -c 1000000 /dev/zero | tr '\\0' x\n"));
-    EXPECT_EQ(outcome.output.size(), 1000000U);
+TEST_F(ProcessRunnerTest, ReadsMoreOutputThanAPipeHoldsWithoutBlockingAndKeepsItsEnd) {
+    const ProcessOutcome outcome =
+        run(script("much.sh", "head -c 1000000 /dev/zero | tr '\\0' x; echo END\n"));
+    EXPECT_EQ(outcome.output.size(), kept_output_bytes);
+    EXPECT_EQ(outcome.output.substr(outcome.output.size() - 6), "xxEND\n");
 }
 
 TEST_F(ProcessRunnerTest, CapturedProgramsReadNothing) {

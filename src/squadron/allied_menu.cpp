@@ -376,6 +376,27 @@ Status run_day_or_night_flow(Console& console, Shell& shell, const GameLauncher&
     return launch(night.value() ? LaunchVariant::SquadronNightTime : LaunchVariant::SquadronDaytime);
 }
 
+Status run_chosen_flow(Console& console, Shell& shell, const GameLauncher& launch,
+                       const AlliedSquadron& squadron) {
+    const std::string_view code = squadron.setup.code;
+    switch (squadron.flow) {
+        case AlliedFlow::NightOperations:
+            if (const auto* texts = find_night_operations_texts(code)) {
+                return run_night_operations_flow(console, shell, launch, squadron, *texts);
+            }
+            break;
+        case AlliedFlow::DayOrNight:
+            if (const auto* texts = find_day_or_night_texts(code)) {
+                return run_day_or_night_flow(console, shell, launch, squadron, *texts);
+            }
+            break;
+        case AlliedFlow::Standard:
+            break;
+    }
+    return run_standard_squadron_flow(console, shell, launch, squadron.history_group,
+                                      squadron.setup, squadron.launch);
+}
+
 }  // namespace
 
 const AlliedSquadron* find_allied_squadron(std::string_view answer) {
@@ -412,23 +433,8 @@ Status run_allied_squadron_menu(Console& console, Shell& shell, const GameLaunch
             console.print_line(wrong_squadron_message);
         }
     }
-    const std::string_view code = squadron->setup.code;
-    switch (squadron->flow) {
-        case AlliedFlow::NightOperations:
-            if (const auto* texts = find_night_operations_texts(code)) {
-                return run_night_operations_flow(console, shell, launch, *squadron, *texts);
-            }
-            break;
-        case AlliedFlow::DayOrNight:
-            if (const auto* texts = find_day_or_night_texts(code)) {
-                return run_day_or_night_flow(console, shell, launch, *squadron, *texts);
-            }
-            break;
-        case AlliedFlow::Standard:
-            break;
-    }
-    return run_standard_squadron_flow(console, shell, launch, squadron->history_group,
-                                      squadron->setup, squadron->launch);
+    return forget_incomplete_setup(shell, squadron->setup.marker_name,
+                                   run_chosen_flow(console, shell, launch, *squadron));
 }
 
 }  // namespace trevalo

@@ -79,8 +79,10 @@ Status run_axis_squadron_menu(Console& console, Shell& shell, const GameLauncher
             console.print_line(wrong_gruppe_message);
         }
     }
-    return run_standard_squadron_flow(console, shell, launch, axis_history_group, unit->setup,
-                                      unit->launch);
+    return forget_incomplete_setup(shell, unit->setup.marker_name,
+                                   run_standard_squadron_flow(console, shell, launch,
+                                                              axis_history_group, unit->setup,
+                                                              unit->launch));
 }
 
 }  // namespace trevalo

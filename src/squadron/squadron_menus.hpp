@@ -14,6 +14,11 @@ Status run_allied_squadron_menu(Console& console, Shell& shell, const GameLaunch
 // The Axis menu page, its number answer 1 to 8, and the chosen unit's flow up to the launch.
 Status run_axis_squadron_menu(Console& console, Shell& shell, const GameLauncher& launch);
 
+// A command line that failed before the launch leaves the set-up incomplete: the squadron's marker
+// is removed if it has arrived, so that the next run sets the squadron up afresh. Any other end of
+// the flow passes unchanged.
+Status forget_incomplete_setup(Shell& shell, std::string_view marker_name, Status status);
+
 // The flow most units share once chosen: history page, squadron set-up, phase selection, launch.
 Status run_standard_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
                                   int history_group, const SetupParameters& parameters,

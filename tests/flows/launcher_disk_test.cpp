@@ -94,9 +94,9 @@ TEST_F(LauncherDiskTest, FindsTheVariantWithoutRegardToCase) {
     fs::rename(tree / "SQUADATA/BIN/OpenNite/KOV.EXE", tree / "SQUADATA/BIN/OpenNite/kov.exe");
     SystemShell shell = make_shell(tree / "TREVALO");
     ASSERT_TRUE(launch_game(console, shell, LaunchVariant::OpenNightTime).ok());
-    // KOV.EXE was deleted first, so the copy brings the variant under its own spelling.
+    // The copy replaces KOV.EXE in one step, keeping the name it has in the game directory.
     EXPECT_EQ(tree.names(),
-              (std::vector<std::string>{"SQUADATA", "TREVALO", "kov.exe", "started.txt"}));
+              (std::vector<std::string>{"KOV.EXE", "SQUADATA", "TREVALO", "started.txt"}));
     EXPECT_EQ(tree.read("started.txt").substr(0, 9), "OPENNITE ");
 }
 
