@@ -138,14 +138,17 @@ Status SystemShell::change_directory(std::string_view path) {
     const auto target = resolve_dos_path(m_working_directory, path);
     std::error_code error;
     if (!target || !fs::is_directory(*target, error)) {
-        return Stop::fatal(FatalError::PathNotFound, location);
+        return Stop::fatal(FatalError::PathNotFound, location,
+                           "no folder " + std::string(path) + " from " + m_working_directory.string());
     }
     fs::current_path(*target, error);
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
-        return Stop::fatal(FatalError::PathNotFound, location);
+        return Stop::fatal(FatalError::PathNotFound, location,
+                           target->string() + ": " + error.message());
     }
     if (error) {
-        return Stop::fatal(FatalError::PathFileAccessError, location);
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           target->string() + " may not be entered: " + error.message());
     }
     fs::path physical = fs::current_path(error);
     m_working_directory = error ? *target : std::move(physical);
@@ -158,7 +161,8 @@ Result<bool> SystemShell::probe(std::string_view file_name) {
     const auto folder = resolve_dos_path(m_working_directory, parts.folder);
     std::error_code error;
     if (!folder || !fs::is_directory(*folder, error)) {
-        return Stop::fatal(FatalError::PathNotFound, location);
+        return Stop::fatal(FatalError::PathNotFound, location,
+                           "no folder for " + std::string(file_name));
     }
     // A missing file is not created just to be deleted again: the probe's net effect is all that
     // counts, and a missing file stays missing either way.
@@ -166,19 +170,26 @@ Result<bool> SystemShell::probe(std::string_view file_name) {
     if (!file || !fs::exists(*file, error)) {
         return false;
     }
-    if (fs::is_directory(*file, error) || !can_open(*file)) {
-        return Stop::fatal(FatalError::PathFileAccessError, location);
+    if (fs::is_directory(*file, error)) {
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           file->string() + " is a folder, where a marker file is looked for");
+    }
+    if (!can_open(*file)) {
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           file->string() + " may not be opened");
     }
     const std::uintmax_t size_bytes = fs::file_size(*file, error);
     if (error) {
-        return Stop::fatal(FatalError::PathFileAccessError, location);
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           file->string() + ": " + error.message());
     }
     if (size_bytes > 0) {
         return true;
     }
     fs::remove(*file, error);
     if (error) {
-        return Stop::fatal(FatalError::PathFileAccessError, location);
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           "the empty " + file->string() + " may not be deleted: " + error.message());
     }
     return false;
 }

@@ -154,7 +154,7 @@ TEST_F(ProgramOnDiskTest, AMissingVariantEndsWithANonZeroStatusAndOneLineNamingI
 TEST_F(ProgramOnDiskTest, TheRootAsDataDirectoryIsTheFatalPathNotFound) {
     const ProgramEnd end = run_answering("1\n", "/");
     EXPECT_EQ(end.exit_status, 255);
-    EXPECT_EQ(end.message, "Path not found in module TREVALO8 at address 1100:FD4A");
+    EXPECT_EQ(end.message, "Path not found in module TREVALO8 at address 1100:FD4A (no folder .. from /)");
 }
 
 }  // namespace

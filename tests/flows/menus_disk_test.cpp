@@ -259,7 +259,7 @@ struct ReportCase {
 // clang-format off
 constexpr ReportCase report_cases[] = {
     {"a marker that is a folder", "4", "TREVALO/JG52.txt", "Path/File access error in module TREVALO8 at address ",
-     255, "Path/File access error in module TREVALO8"},
+     255, "JG52.txt is a folder"},
     {"a line that failed",        "3", "PHASE.DAT",        R"(The command line "copy phase\29may\*.* .." failed: PHASE.DAT: Access denied)",
      3, R"(the command line "copy phase\29may\*.* .." failed)"},
 };
