@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "shell/dos_path.hpp"
-#include "shell/dos_pattern.hpp"
+#include "dosname/dos_path.hpp"
+#include "dosname/dos_pattern.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 // The clean-up at start: the kept-aside file put back, the temporary files of copies removed.
 #include "shell/leftovers.hpp"
 
-#include "shell/dos_path.hpp"
-#include "shell/dos_pattern.hpp"
+#include "dosname/dos_path.hpp"
+#include "dosname/dos_pattern.hpp"
 #include "shell/file_copier.hpp"
 #include "shell/system_shell.hpp"
 

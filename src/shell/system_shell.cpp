@@ -6,7 +6,7 @@
 #include "console/fatal_location.hpp"
 #include "console/result.hpp"
 #include "shell/comspec_runner.hpp"
-#include "shell/dos_path.hpp"
+#include "dosname/dos_path.hpp"
 
 namespace fs = std::filesystem;
 
