@@ -3,11 +3,15 @@
 // variant and the active missions, and the terminal given back at the end.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/pty_session.hpp"
@@ -161,6 +165,56 @@ TEST_F(SquadronMissionsInTerminal, NightFighterGruppeJG2ByNight) {
     EXPECT_EQ(active_missions(), (std::vector<std::string>{"JG2M3.SQM", "JG2M4.SQM"}));
     EXPECT_TRUE(fs::exists(m_game / "JG2.MNU"));
     EXPECT_FALSE(fs::exists(m_game / "TYPE.DAT"));  // the Axis units bring no aircraft type files
+}
+
+// Ctrl+C while a file command of a COMSPEC interpreter runs ends that command: the line failed, so
+// the game is not started, the report says which line, and the status is 3.
+TEST_F(SquadronMissionsInTerminal, CtrlCEndsAHangingFileCommandAndTheRunWithStatusThree) {
+    const fs::path comspec = m_game / "comspec.sh";
+    const fs::path example = fs::path(TREVALO_DEMO_DIR).parent_path() / "docs" / "comspec-dosbox.sh";
+    std::ofstream(comspec) << "#!/bin/sh\n"
+                              "case \"$2\" in *.pic*) echo $$ > ../hung.pid; exec sleep 60;; esac\n"
+                              "exec bash '" << example.string() << "' \"$@\"\n";
+    fs::permissions(comspec, fs::perms::owner_all);
+    const std::string game_before = [&] {
+        std::ifstream file(m_game / "KOV.EXE");
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }();
+    SessionOptions with_comspec = options();
+    with_comspec.environment.emplace_back("COMSPEC", comspec.string());
+    PtySession session(program, with_comspec);
+    reach_main_menu(session);
+    answer(session, " Choose KOV Trevalo mode >>", "3");
+    answer(session, " Choose Squadron >>", "1");
+    read_history_page(session, "No.19 Squadron 11 Group RAF Fighter Command");
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!fs::exists(m_game / "hung.pid") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(fs::exists(m_game / "hung.pid")) << session.terminal().screen_text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the pid file comes before exec
+    pid_t hung = 0;
+    std::ifstream(m_game / "hung.pid") >> hung;
+    session.send("\x03");
+    ASSERT_TRUE(session.wait_for_text("Hit any key to return to system"))
+        << session.terminal().screen_text();
+    EXPECT_TRUE(shows(session.terminal(), R"(The command line "copy sqn\19Sqn\*.pic .." failed)"))
+        << session.terminal().screen_text();
+    EXPECT_NE(kill(hung, 0), 0) << "the command goes on running";
+    std::optional<ExitStatus> status;
+    for (int attempt = 0; attempt < 80 && !status; ++attempt) {
+        session.send(arrow_up);
+        status = session.wait_for_exit(std::chrono::milliseconds(250));
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 3) << describe(*status);
+    EXPECT_FALSE(fs::exists(m_game / "TREVALO" / "19.txt"));
+    std::ifstream game(m_game / "KOV.EXE");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(game)), std::istreambuf_iterator<char>()),
+              game_before);
+    const auto now = session.settings_now();
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->c_lflag, session.settings_at_start().c_lflag);
 }
 
 }  // namespace
