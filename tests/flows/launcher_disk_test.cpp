@@ -143,10 +143,10 @@ TEST_F(ProgramOnDiskTest, OpenModesEndWithStatusZeroAfterTheGame) {
     EXPECT_TRUE(tree.exists("started.txt"));
 }
 
-TEST_F(ProgramOnDiskTest, AMissingVariantEndsWithANonZeroStatusAndOneLineNamingIt) {
+TEST_F(ProgramOnDiskTest, AMissingVariantEndsWithStatusThreeAndOneLineNamingIt) {
     fs::remove(tree / "SQUADATA/BIN/OPENDAY/KOV.EXE");
     const ProgramEnd end = run_answering("1\n", tree / "TREVALO");
-    EXPECT_NE(end.exit_status, 0);
+    EXPECT_EQ(end.exit_status, 3);
     EXPECT_NE(end.message.find("SQUADATA\\BIN\\OPENDAY\\KOV.EXE"), std::string::npos) << end.message;
     EXPECT_EQ(tree.read("KOV.EXE"), "#!/bin/sh\necho original > started.txt\n");
 }
