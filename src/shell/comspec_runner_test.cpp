@@ -85,6 +85,9 @@ TEST_F(ComspecRunnerTest, AnInterpreterThatCannotStartIsFatal) {
         EXPECT_EQ(status.stop().kind, StopKind::Fatal);
         EXPECT_EQ(status.stop().error, test.fatal);
         EXPECT_EQ(status.stop().location, locate(FatalSegment::RunCommandLine, "del *.txt"));
+        // Standard error gets the cause: which program COMSPEC names.
+        EXPECT_TRUE(status.stop().detail.starts_with("COMSPEC names /opt/dos/command.com, which cannot be started: "))
+            << status.stop().detail;
     }
 }
 

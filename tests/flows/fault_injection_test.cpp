@@ -51,6 +51,7 @@ exit 0
 // What a child process reports by its exit status.
 constexpr int child_ok = 0;
 constexpr int child_refused = 3;
+constexpr int child_line_failed = 4;
 constexpr int child_other = 9;
 
 // Runs `body` in a child process (so it can be limited, demoted or killed) and returns its status;
@@ -284,7 +285,11 @@ TEST(SetupFaultTest, KilledAtManyPointsAMarkerMeansACompleteSetUp) {
                                      .copier = std::make_unique<PortableFileCopier>(),
                                      .comspec = std::nullopt,
                                      .working_directory = tree / "TREVALO"});
-        return run_squadron_setup(console, shell, no19).ok() ? child_ok : child_other;
+        const Result<SetupOutcome> outcome = run_squadron_setup(console, shell, no19);
+        if (outcome.ok()) {
+            return child_ok;
+        }
+        return outcome.stop().kind == StopKind::LineFailed ? child_line_failed : child_other;
     };
 
     testing::TemporaryTree timing;
@@ -320,6 +325,22 @@ TEST(SetupFaultTest, KilledAtManyPointsAMarkerMeansACompleteSetUp) {
         }
     }
     EXPECT_LT(markers, kill_points) << "the kills came too late to test anything";
+
+    // A file-size limit (a full disk): the first line that cannot write its file stops the set-up,
+    // so the marker, copied last, never arrives.
+    testing::TemporaryTree limited;
+    lay_out(limited);
+    const int status = in_child(
+        [&] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1024 * 1024, 1024 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            return set_up(limited);
+        },
+        std::nullopt);
+    EXPECT_EQ(status, child_line_failed);
+    EXPECT_FALSE(limited.exists("TREVALO/19.txt"));
+    EXPECT_EQ(limited.read("SIDE.DAT"), "old");
 }
 
 }  // namespace
