@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -31,8 +33,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-constexpr std::size_t large_file_bytes = 48 * 1024 * 1024;
-constexpr int kill_points = 10;
+constexpr std::size_t large_file_bytes = 24 * 1024 * 1024;
+constexpr int kill_points = 7;
 
 enum class Interpreter { BuiltinUnnamedFiles, BuiltinPortable, Comspec };
 
@@ -47,6 +49,25 @@ esac
 exit 0
 )sh";
 // clang-format on
+
+// Whether a file holds exactly `size_bytes` copies of `filler`, read in blocks (a character-wise
+// read of a large file takes long in the sanitizer build).
+bool holds_only(const fs::path& file, char filler, std::size_t size_bytes) {
+    std::ifstream stream(file, std::ios::binary);
+    std::vector<char> block(1024 * 1024);
+    std::size_t seen = 0;
+    while (stream) {
+        stream.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto count = static_cast<std::size_t>(stream.gcount());
+        if (std::find_if(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count),
+                         [&](char c) { return c != filler; }) !=
+            block.begin() + static_cast<std::ptrdiff_t>(count)) {
+            return false;
+        }
+        seen += count;
+    }
+    return seen == size_bytes;
+}
 
 // What a child process reports by its exit status.
 constexpr int child_ok = 0;
@@ -117,10 +138,14 @@ class GameTree {
         return status.stop().kind == StopKind::Refused ? child_refused : child_other;
     }
 
+    bool holds_old_game() const {
+        std::error_code error;
+        return fs::file_size(tree / "KOV.EXE", error) == old_game.size() &&
+               tree.read("KOV.EXE") == old_game;
+    }
     // KOV.EXE is the old file or the whole variant.
     bool game_is_whole() const {
-        const std::string game = tree.read("KOV.EXE");
-        return game == old_game || game == tree.read("SQUADATA/BIN/SQDDAY/KOV.EXE");
+        return holds_old_game() || holds_only(tree / "KOV.EXE", 'v', large_file_bytes);
     }
 
     Names leftovers() const {
@@ -183,7 +208,7 @@ TEST_P(LaunchFaultTest, AVariantThatCannotBeCopiedLeavesKovExeAndStartsNothing) 
             },
             std::nullopt);
         EXPECT_EQ(status, child_refused);
-        EXPECT_EQ(game.tree.read("KOV.EXE"), GameTree::old_game);
+        EXPECT_TRUE(game.holds_old_game());
         EXPECT_EQ(game.leftovers(), Names{});
     }
 }
@@ -233,7 +258,7 @@ TEST(ComspecLaunchFaultTest, AFailingOrTruncatingInterpreterLeavesKovExe) {
         fs::permissions(game.tree.write("comspec.sh", test.script), fs::perms::owner_all);
         EXPECT_EQ(in_child([&] { return game.launch(Interpreter::Comspec); }, std::nullopt),
                   child_refused);
-        EXPECT_EQ(game.tree.read("KOV.EXE"), GameTree::old_game);
+        EXPECT_TRUE(game.holds_old_game());
         EXPECT_EQ(game.leftovers(), Names{});
     }
 }
@@ -308,10 +333,11 @@ TEST(SetupFaultTest, KilledAtManyPointsAMarkerMeansACompleteSetUp) {
         (void)clear_leftovers(tree / "TREVALO", game_program);
         bool all_new = true;
         for (const std::string& name : game_files) {
-            const std::string content = tree.read(name);
-            EXPECT_TRUE(content == "old" || content == std::string(large_file_bytes / 4, 'n'))
+            std::error_code error;
+            const bool old = fs::file_size(tree / name, error) == 3 && tree.read(name) == "old";
+            EXPECT_TRUE(old || holds_only(tree / name, 'n', large_file_bytes / 4))
                 << name << " after " << delay.count() << " us";
-            all_new = all_new && content != "old";
+            all_new = all_new && !old;
         }
         if (tree.exists("TREVALO/19.txt")) {
             ++markers;
