@@ -4,10 +4,12 @@
 set -euo pipefail
 
 purpose=${1:-test}
-packages=(g++ cmake ninja-build pkg-config libpng-dev)
+# run: what scripts/run.sh needs to build trevalo. test: also trevalo-view (libpng), the tests,
+# benchmarks and fuzzers, and the .deb (dpkg-dev, for its computed dependencies).
+packages=(g++ cmake ninja-build pkg-config zlib1g-dev libncurses-dev)
 if [ "$purpose" = test ]; then
-  packages+=(clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-             libvterm-dev libstb-dev)
+  packages+=(libpng-dev clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev
+             libbenchmark-dev libvterm-dev libstb-dev tmux screen dpkg-dev)
 fi
 
 missing=()

@@ -15,4 +15,7 @@ inline constexpr std::string_view game_program = "KOV.EXE";
 // was and the game not started, when the variant's KOV.EXE is missing or could not be put in place.
 Status launch_game(Console& console, Shell& shell, LaunchVariant variant);
 
+// The variant's program, relative to the game directory: "SQUADATA\BIN\OPENDAY\KOV.EXE".
+std::string_view variant_program(LaunchVariant variant);
+
 }  // namespace trevalo

@@ -14,14 +14,22 @@
 
 namespace trevalo {
 
-std::unique_ptr<Shell> make_system_shell(Console& console) {
+std::optional<std::string> comspec_from_environment() {
     // An empty COMSPEC counts as none, as "SET COMSPEC=" removes the variable on DOS.
+    if (const char* value = std::getenv("COMSPEC"); value != nullptr && *value != '\0') {
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<Shell> make_system_shell(Console& console) {
     std::error_code error;
     std::filesystem::path working_directory = std::filesystem::current_path(error);
-    std::optional<std::string> comspec;
-    if (const char* value = std::getenv("COMSPEC"); value != nullptr && *value != '\0') {
+    // Found once, as an absolute path: the launch's change of directory cannot lose it.
+    std::optional<std::string> comspec = comspec_from_environment();
+    if (comspec) {
         const char* search_path = std::getenv("PATH");
-        comspec = find_comspec(value, working_directory, search_path ? search_path : "").string();
+        comspec = find_comspec(*comspec, working_directory, search_path ? search_path : "").string();
     }
     return std::make_unique<SystemShell>(
         console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),

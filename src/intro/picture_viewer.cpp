@@ -155,14 +155,14 @@ void draw_pixels(VgaScreen& screen, PictureBytes& bytes, const BitmapHeader& hea
     }
 }
 
+}  // namespace
+
 // The game's names are DOS names, whose letter case carries no meaning: the add-on's disk may
 // hold "intro.bmp" where the program asks for "INTRO.BMP".
 std::filesystem::path find_ignoring_letter_case(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     return find_in_folder(folder, path.filename().string()).value_or(path);
 }
-
-}  // namespace
 
 void show_picture(Console& console, std::string_view file_name) {
     const std::unique_ptr<FilePictureBytes> file =
