@@ -29,6 +29,8 @@ class NoShell final : public Shell {
     Status change_directory(std::string_view) override { return {}; }
     Result<bool> probe(std::string_view) override { return false; }
     bool file_exists(std::string_view) override { return false; }
+    Status replace_file(const FileReplacement&) override { return {}; }
+    bool remove_file(std::string_view) override { return true; }
 };
 
 // The real main menu: the program's flow, its intro waits ended by keys that type nothing, runs

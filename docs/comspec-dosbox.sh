@@ -6,6 +6,11 @@
 # directory for the game. Without DOSBox installed it starts the game as a program of this system,
 # which is what the demo campaign's stand-in games are.
 # Usage: COMSPEC=/path/to/comspec-dosbox.sh trevalo
+#
+# Its exit status is what trevalo reads for copy, del and ren: 0 when every file the line names was
+# copied, deleted or renamed (or none matched), non-zero when one of them could not be. A copy goes
+# through a temporary file that is renamed over the target, so an interrupted copy never leaves a
+# part of a file under a real name (and trevalo removes the temporary "~TREVALO*.TMP" next time).
 set -u
 shopt -s nullglob
 
@@ -36,18 +41,50 @@ matching() {
   files=($glob)
 }
 
+failed=0
+temporary=''
+trap 'rm -f -- "$temporary"; exit 1' INT TERM HUP
+
+# Copies one file into a folder: the whole copy under a temporary name first, then renamed over
+# the target (the name already there in any letter case, or the file's own).
+copy_one() {
+  local source=$1 folder=$2 name target
+  name=${source##*/}
+  matching "$folder/$name"
+  target=${files[0]:-$folder/$name}
+  temporary=$(mktemp --suffix=.TMP "$folder/~TREVALOXXXXXXXX") || return 1
+  if cp -p -- "$source" "$temporary" && mv -f -- "$temporary" "$target"; then
+    temporary=''
+    return 0
+  fi
+  rm -f -- "$temporary"
+  temporary=''
+  return 1
+}
+
 case ${command,,} in
   copy)
     # copy PATTERN [FOLDER]: every matching file into the folder (here when none), replaced.
     matching "$first"
     if [ ${#files[@]} -eq 0 ]; then echo "File not found - $first"; exit 0; fi
-    cp -f -- "${files[@]}" "${second:-.}/"
-    echo "        ${#files[@]} file(s) copied"
+    sources=("${files[@]}")
+    copied=0
+    for source in "${sources[@]}"; do
+      if copy_one "$source" "${second:-.}"; then
+        copied=$((copied + 1))
+      else
+        echo "Access denied - ${source##*/}"
+        failed=1
+      fi
+    done
+    echo "        $copied file(s) copied"
     ;;
   del)
     matching "$first"
     if [ ${#files[@]} -eq 0 ]; then echo "File not found"; exit 0; fi
-    rm -f -- "${files[@]}"
+    for file in "${files[@]}"; do
+      rm -f -- "$file" || { echo "Access denied - $file"; failed=1; }
+    done
     ;;
   ren)
     # The mission manager's only renaming: "ren ????????.3qm ????????.sqm", a new extension for
@@ -58,7 +95,12 @@ case ${command,,} in
     for file in "${renamed[@]}"; do
       target="${file%.*}.$new"
       matching "$target"
-      if [ ${#files[@]} -eq 0 ]; then mv -- "$file" "$target"; else echo "Duplicate file name or file not found"; fi
+      if [ ${#files[@]} -ne 0 ]; then
+        echo "Duplicate file name or file not found"
+      elif ! mv -- "$file" "$target"; then
+        echo "Access denied - $file"
+        failed=1
+      fi
     done
     ;;
   *)
@@ -69,3 +111,4 @@ case ${command,,} in
     exec "./$command" ${first:+"$first"} ${second:+"$second"}
     ;;
 esac
+exit $failed

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a library under src/ includes a header of a library it may not use: the layers are
-# console <- intro, shell <- squadron <- app, and platform (the only POSIX code) is used by app alone.
+# console <- dosname <- intro, shell <- squadron <- app, and platform (the only POSIX code) is used by app alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,12 +8,13 @@ cd "$(dirname "$0")/.."
 # src/ needs a line here.
 declare -A allowed=(
   [console]=""
+  [dosname]="console"
   [terminal]="console"
-  [shell]="console"
-  [intro]="console"
-  [squadron]="console shell"
-  [platform]="console terminal shell"
-  [app]="console terminal shell intro squadron platform"
+  [shell]="console dosname"
+  [intro]="console dosname"
+  [squadron]="console dosname shell"
+  [platform]="console terminal dosname shell"
+  [app]="console terminal dosname shell intro squadron platform"
 )
 
 status=0

@@ -111,8 +111,12 @@ Status launch_game(Console& console, Shell& shell, LaunchVariant variant) {
         return Stop::refused(std::string(variant_file(plan)) +
                              " is missing in the game directory; KOV.EXE was left as it was");
     }
-    TREVALO_TRY(shell.run(delete_game_line));
-    TREVALO_TRY(shell.run(plan.copy_line));
+    // The delete and copy lines run so that KOV.EXE is never lost: a variant that could not be
+    // put in place leaves the old KOV.EXE and a Refused stop, and the game is not started.
+    TREVALO_TRY(shell.replace_file({.delete_line = delete_game_line,
+                                    .copy_line = plan.copy_line,
+                                    .source = variant_file(plan),
+                                    .target = game_program}));
     TREVALO_TRY(shell.run(start_game_line));
     return {};
 }

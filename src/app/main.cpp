@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/installation_check.hpp"
+#include "app/launcher.hpp"
 #include "app/main_flow.hpp"
 #include "app/originals_report.hpp"
 #include "app/program_check.hpp"
@@ -16,6 +18,7 @@
 #include "platform/command_options.hpp"
 #include "platform/file_copy.hpp"
 #include "platform/terminal_frontend.hpp"
+#include "shell/leftovers.hpp"
 
 namespace {
 
@@ -44,6 +47,10 @@ constexpr std::string_view usage_text =
     "See trevalo(6) for the environment variables, the files and the exit statuses.\n";
 
 int run_mission_manager() {
+    // A run that was killed may have left KOV.EXE aside or a copy's temporary file: put right first.
+    std::error_code directory_error;
+    const std::vector<std::string> leftovers = trevalo::clear_leftovers(
+        std::filesystem::current_path(directory_error), trevalo::game_program);
     std::string error;
     int exit_status = 0;
     auto frontend = trevalo::TerminalFrontend::open(error, exit_status);
@@ -55,6 +62,9 @@ int run_mission_manager() {
     auto shell = trevalo::make_system_shell(console);
     const trevalo::ProgramEnd end = trevalo::run_program(console, *shell);
     frontend->close();
+    for (const std::string& leftover : leftovers) {
+        std::fprintf(stderr, "trevalo: left by an earlier run: %s\n", leftover.c_str());
+    }
     if (!end.message.empty()) {
         std::fprintf(stderr, "trevalo: %s\n", end.message.c_str());
     }

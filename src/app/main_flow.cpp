@@ -101,16 +101,30 @@ ProgramEnd run_program(Console& console, Shell& shell) {
     switch (stop.kind) {
         case StopKind::Break:
             console.print_break_report();
-            return {};
-        case StopKind::Fatal:
+            return {0, "*Break*: ended by Ctrl+C at a prompt"};
+        case StopKind::Fatal: {
             console.print_fatal_report(stop.error, stop.location);
-            return {255, fatal_report_line(stop.error, stop.location)};
+            std::string message = fatal_report_line(stop.error, stop.location);
+            if (!stop.detail.empty()) {
+                message += " (" + stop.detail + ")";
+            }
+            return {255, std::move(message)};
+        }
         case StopKind::InputClosed:
-        case StopKind::Refused:
             console.present();
             return {1, stop.detail};
+        case StopKind::Refused:
+        case StopKind::LineFailed: {
+            // Capitalised for the screen; standard error's line starts with the program's name.
+            std::string shown = stop.detail;
+            if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z') {
+                shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+            }
+            console.print_failure_report(shown);
+            return {3, stop.detail};
+        }
     }
-    return {1, "stopped"};
+    return {255, "stopped"};
 }
 
 }  // namespace trevalo

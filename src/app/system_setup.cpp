@@ -9,6 +9,7 @@
 
 #include "platform/file_copy.hpp"
 #include "platform/process.hpp"
+#include "shell/comspec_runner.hpp"
 #include "shell/system_shell.hpp"
 
 namespace trevalo {
@@ -22,9 +23,14 @@ std::optional<std::string> comspec_from_environment() {
 }
 
 std::unique_ptr<Shell> make_system_shell(Console& console) {
-    std::optional<std::string> comspec = comspec_from_environment();
     std::error_code error;
     std::filesystem::path working_directory = std::filesystem::current_path(error);
+    // Found once, as an absolute path: the launch's change of directory cannot lose it.
+    std::optional<std::string> comspec = comspec_from_environment();
+    if (comspec) {
+        const char* search_path = std::getenv("PATH");
+        comspec = find_comspec(*comspec, working_directory, search_path ? search_path : "").string();
+    }
     return std::make_unique<SystemShell>(
         console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
                             .copier = std::make_unique<SystemFileCopier>(),

@@ -263,7 +263,14 @@ std::string fatal_report_line(FatalError error, FatalLocation location) {
     return text;
 }
 
+void Console::make_reports_visible() {
+    if (m_colours.foreground == (m_colours.background & 7)) {
+        m_colours = plain_colours;
+    }
+}
+
 void Console::print_fatal_report(FatalError error, FatalLocation location) {
+    make_reports_visible();
     end_line();
     print(fatal_report_line(error, location));
     end_line();
@@ -272,7 +279,19 @@ void Console::print_fatal_report(FatalError error, FatalLocation location) {
 
 void Console::print_break_report() {
     m_keyboard.clear();
+    make_reports_visible();
     print("*Break*");
+    report_ending();
+}
+
+void Console::print_failure_report(std::string_view text) {
+    m_keyboard.clear();
+    m_colours = plain_colours;
+    if (m_cursor_column != 1) {
+        end_line();
+    }
+    end_line();
+    print_line(text);
     report_ending();
 }
 

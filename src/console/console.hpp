@@ -66,6 +66,8 @@ public:
     void print_fatal_report(FatalError error, FatalLocation location);
     // The break report: "*Break*" at the cursor, then "Hit any key to return to system", a key.
     void print_break_report();
+    // A failure that stops the run before the game: its lines, then the same ending as above.
+    void print_failure_report(std::string_view text);
 
     // --- Handing the terminal to another program ---
     void suspend_display();
@@ -89,6 +91,9 @@ private:
     Result<KeyEvent> next_typed_key();
     void take_typed_ahead_keys();
     void report_ending();
+    // The reports are printed in the colours in force, unless those would hide them (0 on 0 while
+    // command lines run): then in light grey on black.
+    void make_reports_visible();
     void erase_typed(std::size_t count);
     int cursor_linear() const;
 

@@ -33,17 +33,20 @@ enum class StopKind : std::uint8_t {
     Break,        // Ctrl+C at a prompt: "*Break*", exit status 0
     Fatal,        // the fatal report, exit status 255
     InputClosed,  // the keyboard went away (terminal closed): one line, non-zero status
-    Refused,      // a step refused to go on to protect a file: one line naming it, non-zero status
+    Refused,      // KOV.EXE could not be put in place, and the game was not started: status 3
+    LineFailed,   // a command line could not create, replace, delete or rename a file: status 3
 };
 
 struct Stop {
     StopKind kind = StopKind::Fatal;
     FatalError error = FatalError::IllegalFunctionCall;
     FatalLocation location{};
-    std::string detail;  // the one-line report of InputClosed and Refused
+    // The one-line report of InputClosed, Refused and LineFailed; for a fatal error, the cause in
+    // words a user can act on, when one is known (the report itself only has the address).
+    std::string detail;
 
-    static Stop fatal(FatalError error, FatalLocation location) {
-        return Stop{StopKind::Fatal, error, location, {}};
+    static Stop fatal(FatalError error, FatalLocation location, std::string cause = {}) {
+        return Stop{StopKind::Fatal, error, location, std::move(cause)};
     }
     static Stop user_break() { return Stop{StopKind::Break, {}, {}, {}}; }
     static Stop input_closed() {
@@ -51,6 +54,9 @@ struct Stop {
     }
     static Stop refused(std::string detail) {
         return Stop{StopKind::Refused, {}, {}, std::move(detail)};
+    }
+    static Stop line_failed(std::string detail) {
+        return Stop{StopKind::LineFailed, {}, {}, std::move(detail)};
     }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/strings.hpp"
+#include "dosname/dos_path.hpp"
 
 namespace trevalo {
 namespace {
@@ -158,28 +159,10 @@ void draw_pixels(VgaScreen& screen, PictureBytes& bytes, const BitmapHeader& hea
 }  // namespace
 
 // The game's names are DOS names, whose letter case carries no meaning: the add-on's disk may
-// hold "intro.bmp" where the program asks for "INTRO.BMP". The exact spelling wins; otherwise the
-// first name of the folder (in byte order) that differs from it only in letter case.
+// hold "intro.bmp" where the program asks for "INTRO.BMP".
 std::filesystem::path find_ignoring_letter_case(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
-        return path;
-    }
-    const std::string name = path.filename().string();
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::filesystem::directory_iterator entries(folder, error);
-    if (name.empty() || error) {
-        return path;
-    }
-    std::optional<std::filesystem::path> found;
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        const std::string entry_name = entries->path().filename().string();
-        if (same_ignoring_case(entry_name, name) &&
-            (!found || entry_name < found->filename().string())) {
-            found = entries->path();
-        }
-    }
-    return found.value_or(path);
+    return find_in_folder(folder, path.filename().string()).value_or(path);
 }
 
 void draw_picture(Console& console, std::string_view file_name) {

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/process.hpp"
+#include "platform/terminal_signals.hpp"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
 
@@ -45,39 +47,64 @@ int exit_status_of(int wait_status) {
     return 255;
 }
 
-// While a program has the terminal, the keyboard's interrupt and quit signals are its business:
-// this process ignores them until it ends, as a command interpreter does. Child-ended signals are
-// held back so that nothing reaps the child before waitpid does.
+// While a program runs, the keyboard's interrupt and quit signals are its business: this process
+// ignores them until it ends, as a command interpreter does. Child-ended signals are held back so
+// that nothing reaps the child before waitpid does.
 class SignalsWhileWaiting {
 public:
-    explicit SignalsWhileWaiting(bool shares_terminal) : m_shares_terminal(shares_terminal) {
+    SignalsWhileWaiting() {
         sigset_t child_ended;
         sigemptyset(&child_ended);
         sigaddset(&child_ended, SIGCHLD);
         sigprocmask(SIG_BLOCK, &child_ended, &m_saved_mask);
-        if (m_shares_terminal) {
-            struct sigaction ignore {};
-            ignore.sa_handler = SIG_IGN;
-            sigemptyset(&ignore.sa_mask);
-            sigaction(SIGINT, &ignore, &m_saved_interrupt);
-            sigaction(SIGQUIT, &ignore, &m_saved_quit);
-        }
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &m_saved_interrupt);
+        sigaction(SIGQUIT, &ignore, &m_saved_quit);
     }
     ~SignalsWhileWaiting() {
-        if (m_shares_terminal) {
-            sigaction(SIGINT, &m_saved_interrupt, nullptr);
-            sigaction(SIGQUIT, &m_saved_quit, nullptr);
-        }
+        sigaction(SIGINT, &m_saved_interrupt, nullptr);
+        sigaction(SIGQUIT, &m_saved_quit, nullptr);
         sigprocmask(SIG_SETMASK, &m_saved_mask, nullptr);
     }
     SignalsWhileWaiting(const SignalsWhileWaiting&) = delete;
     SignalsWhileWaiting& operator=(const SignalsWhileWaiting&) = delete;
 
 private:
-    bool m_shares_terminal;
     sigset_t m_saved_mask{};
     struct sigaction m_saved_interrupt {};
     struct sigaction m_saved_quit {};
+};
+
+// A captured file command runs while the terminal stays raw, where Ctrl+C is only a byte: for its
+// time the terminal turns Ctrl+C (and nothing else) into the interrupt signal, which ends the
+// command, so the line fails. Without a terminal, or one that already sends signals, nothing
+// changes.
+class InterruptKeyWhileCaptured {
+public:
+    explicit InterruptKeyWhileCaptured(bool captured) {
+        if (!captured || tcgetattr(STDIN_FILENO, &m_saved) != 0 || (m_saved.c_lflag & ISIG) != 0) {
+            return;
+        }
+        termios interrupting = m_saved;
+        interrupting.c_lflag |= ISIG;
+        interrupting.c_cc[VINTR] = 3;  // Ctrl+C
+        interrupting.c_cc[VQUIT] = _POSIX_VDISABLE;
+        interrupting.c_cc[VSUSP] = _POSIX_VDISABLE;
+        m_active = tcsetattr(STDIN_FILENO, TCSANOW, &interrupting) == 0;
+    }
+    ~InterruptKeyWhileCaptured() {
+        if (m_active) {
+            tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
+        }
+    }
+    InterruptKeyWhileCaptured(const InterruptKeyWhileCaptured&) = delete;
+    InterruptKeyWhileCaptured& operator=(const InterruptKeyWhileCaptured&) = delete;
+
+private:
+    termios m_saved{};
+    bool m_active = false;
 };
 
 class SpawnSettings {
@@ -85,12 +112,12 @@ public:
     SpawnSettings() {
         posix_spawn_file_actions_init(&m_actions);
         posix_spawnattr_init(&m_attributes);
-        // The program starts with the usual signal handling whatever this process has set up.
+        // The program starts with the usual handling of every signal, whatever this process
+        // ignores or catches (SIGXFSZ, the keyboard's signals while it waits).
         sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGQUIT);
-        sigaddset(&defaults, SIGPIPE);
+        sigfillset(&defaults);
+        sigdelset(&defaults, SIGKILL);
+        sigdelset(&defaults, SIGSTOP);
         posix_spawnattr_setsigdefault(&m_attributes, &defaults);
         sigset_t none;
         sigemptyset(&none);
@@ -147,7 +174,8 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
         posix_spawn_file_actions_addchdir_np(settings.actions(), request.working_directory.c_str());
     }
 
-    SignalsWhileWaiting signals(!request.capture_output);
+    SignalsWhileWaiting signals;
+    InterruptKeyWhileCaptured interrupt_key(request.capture_output);
     pid_t child = 0;
     const int spawn_error =
         posix_spawn(&child, argv[0], settings.actions(), settings.attributes(), argv.data(), environ);
@@ -158,13 +186,19 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
         return outcome;
     }
 
-    // Reading to the end while the program runs keeps it from blocking on a full pipe.
+    // Reading to the end while the program runs keeps it from blocking on a full pipe. Only the
+    // last part is kept: the screen shows no more, and a program that prints without end must not
+    // fill the memory.
     if (output_pipe[0] >= 0) {
+        terminal_signals::watch_file_command(child);
         char buffer[4096];
         for (;;) {
             const ssize_t count = read(output_pipe[0], buffer, sizeof buffer);
             if (count > 0) {
                 outcome.output.append(buffer, static_cast<std::size_t>(count));
+                if (outcome.output.size() > 2 * kept_output_bytes) {
+                    outcome.output.erase(0, outcome.output.size() - kept_output_bytes);
+                }
             } else if (count == 0 || errno != EINTR) {
                 break;
             }
@@ -175,11 +209,16 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0) {
         if (errno != EINTR) {
+            terminal_signals::watch_file_command(0);
             outcome.exit_status = 255;
             return outcome;
         }
     }
+    terminal_signals::watch_file_command(0);
     outcome.exit_status = exit_status_of(wait_status);
+    if (outcome.output.size() > kept_output_bytes) {
+        outcome.output.erase(0, outcome.output.size() - kept_output_bytes);
+    }
     return outcome;
 }
 

@@ -1,7 +1,9 @@
 // Starting real programs: arguments, working directory, captured output, exit status, failures.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "platform/process.hpp"
 #include "support/temporary_tree.hpp"
@@ -45,9 +47,11 @@ TEST_F(ProcessRunnerTest, ReportsTheExitStatusAndASignalThatEndedTheProgram) {
     EXPECT_EQ(run(script("killed.sh", "kill -9 $$\n")).exit_status, 128 + 9);
 }
 
-TEST_F(ProcessRunnerTest, ReadsMoreOutputThanAPipeHoldsWithoutBlocking) {
-    const ProcessOutcome outcome = run(script("much.sh", "head -c 1000000 /dev/zero | tr '\\0' x\n"));
-    EXPECT_EQ(outcome.output.size(), 1000000U);
+TEST_F(ProcessRunnerTest, ReadsMoreOutputThanAPipeHoldsWithoutBlockingAndKeepsItsEnd) {
+    const ProcessOutcome outcome =
+        run(script("much.sh", "head -c 1000000 /dev/zero | tr '\\0' x; echo END\n"));
+    EXPECT_EQ(outcome.output.size(), kept_output_bytes);
+    EXPECT_EQ(outcome.output.substr(outcome.output.size() - 6), "xxEND\n");
 }
 
 TEST_F(ProcessRunnerTest, CapturedProgramsReadNothing) {
@@ -79,6 +83,32 @@ TEST_F(ProcessRunnerTest, AProgramOnTheTerminalStartsWithTheUsualInterruptHandli
         const std::string mask = signals.substr(at + mask_name.size() + 1, 16);
         EXPECT_EQ(std::stoull(mask, nullptr, 16) & 0x2ULL, 0ULL) << mask_name << mask;
     }
+}
+
+// Whatever this process ignores (the file-size limit's signal, the keyboard's while it waits), a
+// program starts with no signal ignored or blocked, sharing the terminal or not.
+TEST_F(ProcessRunnerTest, ProgramsStartWithEverySignalAtItsDefault) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction saved_file_size {};
+    struct sigaction saved_user {};
+    sigaction(SIGXFSZ, &ignore, &saved_file_size);
+    sigaction(SIGUSR1, &ignore, &saved_user);
+    const fs::path program = script(
+        "signals.sh", "sed -n 's/^Sig\\(Blk\\|Ign\\):\\t//p' /proc/self/status > signals.txt\n");
+    // Signals 32 and 33 are the C library's own, out of any program's reach.
+    constexpr unsigned long long library_signals = 0x180000000ULL;
+    for (const bool capture : {true, false}) {
+        EXPECT_EQ(run(program, {}, capture).exit_status, 0);
+        std::istringstream masks(tree.read("signals.txt"));
+        unsigned long long blocked = ~0ULL;
+        unsigned long long ignored = ~0ULL;
+        masks >> std::hex >> blocked >> ignored;
+        EXPECT_EQ(blocked & ~library_signals, 0U) << (capture ? "captured" : "sharing the terminal");
+        EXPECT_EQ(ignored & ~library_signals, 0U) << (capture ? "captured" : "sharing the terminal");
+    }
+    sigaction(SIGXFSZ, &saved_file_size, nullptr);
+    sigaction(SIGUSR1, &saved_user, nullptr);
 }
 
 }  // namespace

@@ -15,8 +15,11 @@
 namespace trevalo::terminal_signals {
 namespace {
 
-// Signals sent to end the program: the terminal is restored, then the process exits 128 + signal.
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals whose default action ends the program: the terminal is restored, then the process exits
+// 128 + signal. (The real-time signals, which end it too, are added at install.)
+constexpr int ending_signals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGPIPE, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT,
+                                  SIGXCPU, SIGSYS};
 // Signals of a crash: the terminal is restored, then the signal takes its previous course (the
 // default action with its core dump, or a sanitizer's report).
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGQUIT};
@@ -31,6 +34,9 @@ char g_restore[512];
 std::size_t g_restore_size = 0;
 char g_take_over[128];
 std::size_t g_take_over_size = 0;
+
+// A file command running with its output captured: ended with the program, so it never outlives it.
+volatile sig_atomic_t g_file_command = 0;
 
 int g_resize_pipe[2] = {-1, -1};
 bool g_installed = false;
@@ -64,14 +70,27 @@ void restore_terminal() {
     tcsetattr(g_input_fd, TCSANOW, &g_original);
 }
 
+bool replace(int number, void (*handler)(int), int flags);
+
 void report_resize() {
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = write(g_resize_pipe[1], &byte, 1);
 }
 
 void on_ending_signal(int number) {
+    if (g_file_command > 0) {
+        kill(static_cast<pid_t>(g_file_command), SIGTERM);
+    }
     restore_terminal();
     _exit(128 + number);
+}
+
+void replace_if_not_ignored(int number) {
+    struct sigaction found {};
+    if (sigaction(number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) {
+        return;  // started with the signal ignored (nohup): it stays ignored
+    }
+    replace(number, on_ending_signal, 0);
 }
 
 void on_crash_signal(int number, siginfo_t* info, void* /*context*/) {
@@ -144,12 +163,14 @@ int install() {
     }
 
     for (const int number : ending_signals) {
-        struct sigaction found {};
-        if (sigaction(number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) {
-            continue;  // started with the signal ignored (nohup): it stays ignored
-        }
-        replace(number, on_ending_signal, 0);
+        replace_if_not_ignored(number);
     }
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+        replace_if_not_ignored(number);
+    }
+    // A file-size limit makes the write fail instead, so the copy reports "Insufficient disk
+    // space" and the line fails in the ordinary way.
+    replace(SIGXFSZ, SIG_IGN, 0);
 
     stack_t current{};
     if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
@@ -221,6 +242,10 @@ void hold_terminal(int input_fd, int output_fd, const termios& original, const t
 void release_terminal() {
     g_holding = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void watch_file_command(int process_id) {
+    g_file_command = process_id;
 }
 
 bool take_resize() {

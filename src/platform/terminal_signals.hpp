@@ -8,10 +8,11 @@
 
 namespace trevalo::terminal_signals {
 
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP, the crash signals, SIGTSTP and SIGWINCH, and
-// registers the exit fallback; the handlers do nothing to the terminal until hold_terminal(). The
-// result is the descriptor that becomes readable after each resize, or -1 when it cannot be made.
-// A signal found ignored (as under nohup) stays ignored.
+// Installs the handlers for every signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGPIPE,
+// SIGUSR1, SIGALRM, the real-time ones, ...), the crash signals, SIGTSTP and SIGWINCH, ignores
+// SIGXFSZ, and registers the exit fallback; the handlers do nothing to the terminal until
+// hold_terminal(). The result is the descriptor that becomes readable after each resize, or -1
+// when it cannot be made. A signal found ignored (as under nohup) stays ignored.
 int install();
 // Restores the handlers found before install().
 void uninstall();
@@ -24,6 +25,10 @@ void hold_terminal(int input_fd, int output_fd, const termios& original, const t
                    std::string_view restore_sequence, std::string_view take_over_sequence);
 // The program gave the terminal back itself: the handlers leave it alone.
 void release_terminal();
+
+// The process of a file command now running with its output captured (0: none). A signal that
+// ends the program ends it too, so that it does not go on alone.
+void watch_file_command(int process_id);
 
 // Empties the resize descriptor; true when at least one resize (or a continue after a stop) came
 // since the last call: the screen must be repainted.

@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
-#include "shell/dos_path.hpp"
-#include "shell/dos_pattern.hpp"
+#include "dosname/dos_path.hpp"
+#include "dosname/dos_pattern.hpp"
 
 namespace fs = std::filesystem;
 
@@ -71,118 +72,118 @@ std::optional<fs::path> folder_of(const fs::path& working_directory, std::string
     return std::nullopt;
 }
 
-}  // namespace
-
-void BuiltinInterpreter::run(std::string_view line, const fs::path& working_directory) {
-    const CommandLine command = parse_command_line(line);
-    switch (command.verb) {
-        case CommandVerb::Empty:
-            return;
-        case CommandVerb::Copy:
-            copy(command, working_directory);
-            return;
-        case CommandVerb::Delete:
-            remove(command, working_directory);
-            return;
-        case CommandVerb::Rename:
-            rename(command, working_directory);
-            return;
-        case CommandVerb::Program:
-            start_program(command, working_directory);
-            return;
-    }
+// "<name>: <message> (<the system's reason>)", the reason a line failed.
+LineFailure failure_of(const fs::path& file, std::string_view message, const std::error_code& error) {
+    std::string reason = file.filename().string();
+    reason += ": ";
+    reason += message;
+    reason += " (";
+    reason += error.message();
+    reason += ")";
+    return LineFailure{std::move(reason)};
 }
 
-void BuiltinInterpreter::copy(const CommandLine& command, const fs::path& working_directory) {
-    const std::vector<std::string_view> names = operands(command);
-    if (names.empty()) {
-        m_console.print_line(required_parameter_missing);
-        return;
-    }
-    if (names.size() > 2) {
-        m_console.print_line(too_many_parameters);
-        return;
-    }
+// The files a copy line takes: all files of a folder, or those of a folder matching a pattern.
+struct CopySources {
+    std::string_view folder_text;  // the folder as the line spells it, for the names it lists
+    std::optional<fs::path> folder;
+    std::string_view pattern;
+    std::vector<fs::path> files;
+};
 
-    // The source: a folder copies all its files; otherwise a pattern in a folder.
-    const std::string_view source_text = names[0];
-    std::string_view source_folder_text = split_dos_path(source_text).folder;
-    std::string_view pattern = split_dos_path(source_text).name;
-    std::optional<fs::path> source_folder;
+CopySources find_copy_sources(const fs::path& working_directory, std::string_view source_text) {
+    CopySources sources{.folder_text = split_dos_path(source_text).folder,
+                        .folder = std::nullopt,
+                        .pattern = split_dos_path(source_text).name,
+                        .files = {}};
     if (auto whole = resolve_dos_path(working_directory, source_text); whole && is_folder(*whole)) {
-        source_folder = std::move(whole);
-        source_folder_text = source_text;
-        pattern = "*.*";
+        sources.folder = std::move(whole);
+        sources.folder_text = source_text;
+        sources.pattern = "*.*";
     } else {
-        source_folder = folder_of(working_directory, source_folder_text);
+        sources.folder = folder_of(working_directory, sources.folder_text);
     }
-    const std::vector<fs::path> sources =
-        source_folder ? matching_files(*source_folder, pattern) : std::vector<fs::path>{};
-    if (sources.empty()) {
-        m_console.print_line(file_not_found);
-        m_console.print_line(copied_count_line(0));
-        return;
+    if (sources.folder) {
+        sources.files = matching_files(*sources.folder, sources.pattern);
     }
+    return sources;
+}
 
-    // The destination: a folder (the working directory when none is named) keeps every file's
-    // name; a name that is not a folder receives the one source file under that name.
-    fs::path destination_folder = working_directory;
-    std::string new_name;
-    if (names.size() == 2) {
-        if (auto folder = folder_of(working_directory, names[1])) {
-            destination_folder = std::move(*folder);
-        } else {
-            const DosPathParts destination = split_dos_path(names[1]);
-            auto parent = folder_of(working_directory, destination.folder);
-            if (!parent) {
-                m_console.print_line(path_not_found);
-                m_console.print_line(copied_count_line(0));
-                return;
-            }
-            if (sources.size() != 1 || !usable_file_name(destination.name) ||
-                has_wildcards(destination.name)) {
-                m_console.print_line(invalid_destination);
-                m_console.print_line(copied_count_line(0));
-                return;
-            }
-            destination_folder = std::move(*parent);
-            new_name = std::string(destination.name);
-        }
-    }
+// Where a copy line puts its files: a folder (the working directory when the line names none),
+// and a new name when the line names one file to receive the one source.
+struct CopyDestination {
+    fs::path folder;
+    std::string new_name;  // empty: every file keeps its own name
+};
 
-    const bool list_names = has_wildcards(pattern) || sources.size() > 1;
-    FolderIndex destination_names(destination_folder);
+// The destination of a copy line, or the message that refuses the line.
+std::variant<CopyDestination, std::string_view> find_copy_destination(
+    const fs::path& working_directory, const std::vector<std::string_view>& names,
+    std::size_t source_count) {
+    if (names.size() < 2) {
+        return CopyDestination{working_directory, {}};
+    }
+    if (auto folder = folder_of(working_directory, names[1])) {
+        return CopyDestination{std::move(*folder), {}};
+    }
+    const DosPathParts destination = split_dos_path(names[1]);
+    auto parent = folder_of(working_directory, destination.folder);
+    if (!parent) {
+        return path_not_found;
+    }
+    if (source_count != 1 || !usable_file_name(destination.name) || has_wildcards(destination.name)) {
+        return invalid_destination;
+    }
+    return CopyDestination{std::move(*parent), std::string(destination.name)};
+}
+
+// The name a copy lists for a file of a pattern: the folder as the line spelt it, and the name.
+std::string listed_name(std::string_view folder_text, const std::string& file_name) {
+    std::string shown(folder_text);
+    if (!shown.empty()) {
+        shown += '\\';
+    }
+    shown += file_name;
+    return shown;
+}
+
+// Copies each source into the destination, listing the names when there may be several, and
+// counting what was copied; the first file that could not be written is the line's failure.
+LineResult copy_files(Console& console, FileCopier& copier, OriginalsKeeper* keeper,
+                      const CopySources& sources, const CopyDestination& destination) {
+    const bool list_names = has_wildcards(sources.pattern) || sources.files.size() > 1;
+    FolderIndex destination_names(destination.folder);
     // A file can only meet itself when both folders are one. (A copy never writes into the
     // target's own file but replaces it, so even a file reached another way would survive.)
     std::error_code same_folder_error;
-    const bool same_folder = fs::equivalent(*source_folder, destination_folder, same_folder_error);
+    const bool same_folder = fs::equivalent(*sources.folder, destination.folder, same_folder_error);
+    LineResult failure;
     int copied = 0;
-    for (const fs::path& source : sources) {
+    for (const fs::path& source : sources.files) {
         const std::string source_name = source.filename().string();
         if (list_names) {
-            std::string shown(source_folder_text);
-            if (!shown.empty()) {
-                shown += '\\';
-            }
-            shown += source_name;
-            m_console.print_line(shown);
+            console.print_line(listed_name(sources.folder_text, source_name));
         }
-        const std::string wanted_name = new_name.empty() ? source_name : new_name;
+        const std::string wanted_name =
+            destination.new_name.empty() ? source_name : destination.new_name;
         const std::optional<std::string> existing = destination_names.find(wanted_name);
-        const fs::path target = destination_folder / (existing ? *existing : wanted_name);
         if (existing && same_folder && *existing == source_name) {
-            m_console.print_line(copied_onto_itself);
+            console.print_line(copied_onto_itself);  // the file is already what it should be
             continue;
         }
-        std::error_code error = m_keeper ? m_keeper->before_copy(source, target) : std::error_code{};
+        const fs::path target = destination.folder / (existing ? *existing : wanted_name);
+        std::error_code error = keeper ? keeper->before_copy(source, target) : std::error_code{};
         if (!error) {
-            error = m_copier.copy(source, target);
-            if (m_keeper) {
-                m_keeper->after_change(!error);
+            error = copier.copy(source, target);
+            if (keeper) {
+                keeper->after_change(!error);
             }
         }
         if (error) {
-            m_console.print_line(copy_failure_message(error));
+            console.print_line(copy_failure_message(error));
+            if (!failure) {
+                failure = failure_of(target, copy_failure_message(error), error);
+            }
             continue;
         }
         if (!existing) {
@@ -190,18 +191,64 @@ void BuiltinInterpreter::copy(const CommandLine& command, const fs::path& workin
         }
         ++copied;
     }
-    m_console.print_line(copied_count_line(copied));
+    console.print_line(copied_count_line(copied));
+    return failure;
 }
 
-void BuiltinInterpreter::remove(const CommandLine& command, const fs::path& working_directory) {
+}  // namespace
+
+LineResult BuiltinInterpreter::run(std::string_view line, const fs::path& working_directory) {
+    const CommandLine command = parse_command_line(line);
+    switch (command.verb) {
+        case CommandVerb::Empty:
+            return {};
+        case CommandVerb::Copy:
+            return copy(command, working_directory);
+        case CommandVerb::Delete:
+            return remove(command, working_directory);
+        case CommandVerb::Rename:
+            return rename(command, working_directory);
+        case CommandVerb::Program:
+            start_program(command, working_directory);
+            return {};
+    }
+    return {};
+}
+
+LineResult BuiltinInterpreter::copy(const CommandLine& command, const fs::path& working_directory) {
     const std::vector<std::string_view> names = operands(command);
     if (names.empty()) {
         m_console.print_line(required_parameter_missing);
-        return;
+        return {};
+    }
+    if (names.size() > 2) {
+        m_console.print_line(too_many_parameters);
+        return {};
+    }
+    const CopySources sources = find_copy_sources(working_directory, names[0]);
+    if (sources.files.empty()) {
+        m_console.print_line(file_not_found);
+        m_console.print_line(copied_count_line(0));
+        return {};
+    }
+    const auto destination = find_copy_destination(working_directory, names, sources.files.size());
+    if (const auto* refusal = std::get_if<std::string_view>(&destination)) {
+        m_console.print_line(*refusal);
+        m_console.print_line(copied_count_line(0));
+        return {};
+    }
+    return copy_files(m_console, m_copier, m_keeper, sources, std::get<CopyDestination>(destination));
+}
+
+LineResult BuiltinInterpreter::remove(const CommandLine& command, const fs::path& working_directory) {
+    const std::vector<std::string_view> names = operands(command);
+    if (names.empty()) {
+        m_console.print_line(required_parameter_missing);
+        return {};
     }
     if (names.size() > 1) {
         m_console.print_line(too_many_parameters);
-        return;
+        return {};
     }
     const DosPathParts target = split_dos_path(names[0]);
     const auto folder = folder_of(working_directory, target.folder);
@@ -209,8 +256,9 @@ void BuiltinInterpreter::remove(const CommandLine& command, const fs::path& work
         folder ? matching_files(*folder, target.name) : std::vector<fs::path>{};
     if (files.empty()) {
         m_console.print_line(file_not_found);
-        return;
+        return {};
     }
+    LineResult failure;
     for (const fs::path& file : files) {
         std::error_code error = m_keeper ? m_keeper->before_remove(file) : std::error_code{};
         if (!error) {
@@ -221,31 +269,36 @@ void BuiltinInterpreter::remove(const CommandLine& command, const fs::path& work
         }
         if (error) {
             m_console.print_line(access_denied);
+            if (!failure) {
+                failure = failure_of(file, access_denied, error);
+            }
         }
     }
+    return failure;
 }
 
-void BuiltinInterpreter::rename(const CommandLine& command, const fs::path& working_directory) {
+LineResult BuiltinInterpreter::rename(const CommandLine& command, const fs::path& working_directory) {
     const std::vector<std::string_view> names = operands(command);
     if (names.size() < 2) {
         m_console.print_line(required_parameter_missing);
-        return;
+        return {};
     }
     if (names.size() > 2) {
         m_console.print_line(too_many_parameters);
-        return;
+        return {};
     }
     // The new name stays in the file's folder, so it names no folder of its own.
     const std::string_view new_pattern = names[1];
     if (new_pattern.find_first_of("\\:/") != std::string_view::npos) {
         m_console.print_line(invalid_parameter);
-        return;
+        return {};
     }
     const DosPathParts old_names = split_dos_path(names[0]);
     const auto folder = folder_of(working_directory, old_names.folder);
     const std::vector<fs::path> files =
         folder ? matching_files(*folder, old_names.name) : std::vector<fs::path>{};
     bool all_done = !files.empty();
+    LineResult failure;
     FolderIndex taken_names(folder ? *folder : working_directory);
     for (const fs::path& file : files) {
         const std::string old_name = file.filename().string();
@@ -272,6 +325,9 @@ void BuiltinInterpreter::rename(const CommandLine& command, const fs::path& work
         }
         if (error) {
             all_done = false;
+            if (!failure) {
+                failure = failure_of(file, access_denied, error);
+            }
             continue;
         }
         taken_names.remove(old_name);
@@ -280,6 +336,7 @@ void BuiltinInterpreter::rename(const CommandLine& command, const fs::path& work
     if (!all_done) {
         m_console.print_line(duplicate_or_not_found);
     }
+    return failure;
 }
 
 void BuiltinInterpreter::start_program(const CommandLine& command,

@@ -19,7 +19,7 @@ class BuiltinInterpreterTest : public ::testing::Test {
 protected:
     BuiltinInterpreterTest() { tree.make_folder("TREVALO"); }
 
-    void run(std::string_view line) { interpreter.run(line, tree / "TREVALO"); }
+    LineResult run(std::string_view line) { return interpreter.run(line, tree / "TREVALO"); }
     // The rows the interpreter printed, trailing blanks removed, up to the cursor's row.
     Names printed() const {
         Names rows;
@@ -210,6 +210,39 @@ TEST_F(BuiltinInterpreterTest, StaysInsideWhatTheLineNames) {
     EXPECT_EQ(tree.names(), (Names{"TREVALO", "outside.txt"}));
     EXPECT_EQ(tree.names("TREVALO"), (Names{"a.txt", "sub"}));
     EXPECT_TRUE(tree.names("TREVALO/sub").empty());
+}
+
+// A line fails only when a file it should write could not be; the reason names the first such file,
+// and the copy still goes on with the others, as DOS does.
+TEST_F(BuiltinInterpreterTest, ALineFailsOnlyWhenAFileItShouldWriteCouldNotBe) {
+    tree.write("TREVALO/side/allied/SIDE.DAT", "new side");
+    tree.write("TREVALO/side/allied/TYPE.DAT", "new type");
+    tree.make_folder("SIDE.DAT");  // a folder in the way of a target
+    tree.write("TREVALO/a.1qm", "1");
+    tree.write("TREVALO/a.sqm", "taken");
+    struct Case {
+        std::string_view line;
+        std::string_view reason;  // empty: no failure
+    };
+    const Case cases[] = {
+        {"copy side\\allied\\*.* ..", "SIDE.DAT: Access denied ("},
+        {"copy side\\allied\\*.xyz ..", ""},       // no match
+        {"copy nothere\\*.* ..", ""},                // a missing folder
+        {"del *.txt", ""},                            // nothing to delete
+        {"ren ????????.1qm ????????.sqm", ""},        // the new name is taken
+        {"NOTHERE.EXE", ""},                          // programs are not files the line writes
+    };
+    for (const Case& test : cases) {
+        const LineResult result = run(test.line);
+        if (test.reason.empty()) {
+            EXPECT_FALSE(result.has_value()) << test.line << ": " << result->reason;
+        } else {
+            ASSERT_TRUE(result.has_value()) << test.line;
+            EXPECT_TRUE(result->reason.starts_with(test.reason)) << result->reason;
+        }
+    }
+    EXPECT_EQ(tree.read("TYPE.DAT"), "new type");
+    EXPECT_EQ(tree.read("TREVALO/a.1qm"), "1");
 }
 
 }  // namespace

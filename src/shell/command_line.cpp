@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "shell/dos_pattern.hpp"
+#include "dosname/dos_pattern.hpp"
 
 namespace trevalo {
 namespace {

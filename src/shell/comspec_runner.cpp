@@ -6,8 +6,60 @@
 #include "console/fatal_location.hpp"
 #include "shell/command_line.hpp"
 #include "shell/program_output.hpp"
+#include "shell/shell.hpp"
 
 namespace trevalo {
+namespace {
+
+std::string_view start_error_text(StartError error) {
+    switch (error) {
+        case StartError::None:
+            break;
+        case StartError::NotFound:
+            return "there is no such file";
+        case StartError::NotRunnable:
+            return "it is not a program this system can run, or may not be run";
+        case StartError::OutOfMemory:
+            return "the system has too little memory";
+        case StartError::Other:
+            return "the system refused to start it";
+    }
+    return "unknown";
+}
+
+// The cause of a fatal start failure, in words a user can act on.
+std::string start_failure_cause(std::string_view comspec, StartError error) {
+    std::string cause = "COMSPEC names ";
+    cause += comspec;
+    cause += ", which cannot be started: ";
+    cause += start_error_text(error);
+    return cause;
+}
+
+}  // namespace
+
+std::filesystem::path find_comspec(std::string_view comspec,
+                                   const std::filesystem::path& working_directory,
+                                   std::string_view search_path) {
+    namespace fs = std::filesystem;
+    const fs::path named{std::string(comspec)};
+    if (comspec.find('/') == std::string_view::npos) {
+        while (!search_path.empty()) {
+            const std::size_t colon = search_path.find(':');
+            const std::string_view folder = search_path.substr(0, colon);
+            search_path = colon == std::string_view::npos ? std::string_view{}
+                                                          : search_path.substr(colon + 1);
+            const fs::path candidate =
+                (working_directory / fs::path(std::string(folder.empty() ? "." : folder)) / named)
+                    .lexically_normal();
+            std::error_code error;
+            if (fs::is_regular_file(candidate, error)) {
+                return candidate;
+            }
+        }
+    }
+    return named.is_absolute() ? named : (working_directory / named).lexically_normal();
+}
 
 Status run_with_comspec(Console& console, ProcessRunner& runner, std::string_view comspec,
                         std::string_view line, const std::filesystem::path& working_directory) {
@@ -28,15 +80,23 @@ Status run_with_comspec(Console& console, ProcessRunner& runner, std::string_vie
     switch (outcome.start_error) {
         case StartError::None:
             print_program_output(console, outcome.output);
+            // A file command's interpreter says by its status whether every file it should have
+            // written, deleted or renamed was; the game's status is the game's business.
+            if (request.capture_output && outcome.exit_status != 0) {
+                return Stop::line_failed(failed_line_report(
+                    line, "the interpreter ended with status " + std::to_string(outcome.exit_status)));
+            }
             return {};
         case StartError::OutOfMemory:
-            return Stop::fatal(FatalError::OutOfMemory, locate(FatalSegment::RunCommandLine, line));
+            return Stop::fatal(FatalError::OutOfMemory, locate(FatalSegment::RunCommandLine, line),
+                               start_failure_cause(comspec, outcome.start_error));
         case StartError::NotFound:
         case StartError::NotRunnable:
         case StartError::Other:
             break;
     }
-    return Stop::fatal(FatalError::IllegalFunctionCall, locate(FatalSegment::RunCommandLine, line));
+    return Stop::fatal(FatalError::IllegalFunctionCall, locate(FatalSegment::RunCommandLine, line),
+                       start_failure_cause(comspec, outcome.start_error));
 }
 
 }  // namespace trevalo

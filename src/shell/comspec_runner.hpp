@@ -21,6 +21,13 @@ namespace trevalo {
 //
 // Fatal: "Out of memory" when the system has too little memory to start the interpreter, "Illegal
 // function call" when it cannot be started for another reason (a COMSPEC that names no program).
+// COMSPEC as an absolute path, found once at start so that the change of directory cannot lose
+// it: a path is taken from the starting folder, a bare name is looked for along the search path
+// (then in the starting folder, as DOS would).
+std::filesystem::path find_comspec(std::string_view comspec,
+                                   const std::filesystem::path& working_directory,
+                                   std::string_view search_path);
+
 Status run_with_comspec(Console& console, ProcessRunner& runner, std::string_view comspec,
                         std::string_view line, const std::filesystem::path& working_directory);
 

@@ -7,6 +7,9 @@
 #include "console/headless_frontend.hpp"
 #include "support/fake_process_runner.hpp"
 #include "support/screen_text.hpp"
+#include "support/temporary_tree.hpp"
+
+namespace fs = std::filesystem;
 
 namespace trevalo {
 namespace {
@@ -79,6 +82,57 @@ TEST_F(ComspecRunnerTest, AnInterpreterThatCannotStartIsFatal) {
         EXPECT_EQ(status.stop().kind, StopKind::Fatal);
         EXPECT_EQ(status.stop().error, test.fatal);
         EXPECT_EQ(status.stop().location, locate(FatalSegment::RunCommandLine, "del *.txt"));
+        // Standard error gets the cause: which program COMSPEC names.
+        EXPECT_TRUE(status.stop().detail.starts_with("COMSPEC names /opt/dos/command.com, which cannot be started: "))
+            << status.stop().detail;
+    }
+}
+
+// The interpreter's status says whether a file command did all it should; the game's is its own.
+TEST_F(ComspecRunnerTest, AFileCommandFailsByItsStatusAndTheGameNever) {
+    struct Case {
+        std::string_view line;
+        int exit_status;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"copy side\\allied\\*.* ..", 0, false},
+        {"copy side\\allied\\*.* ..", 7, true},
+        {"del *.txt", 1, true},
+        {"ren ????????.1qm ????????.sqm", 2, true},
+        {"KOV.EXE", 7, false},
+    };
+    for (const Case& test : cases) {
+        runner.outcome.exit_status = test.exit_status;
+        const Status status = run(test.line);
+        ASSERT_EQ(status.ok(), !test.fails) << test.line;
+        if (test.fails) {
+            EXPECT_EQ(status.stop().kind, StopKind::LineFailed);
+            EXPECT_NE(status.stop().detail.find(test.line), std::string::npos);
+            EXPECT_NE(status.stop().detail.find("status " + std::to_string(test.exit_status)),
+                      std::string::npos)
+                << status.stop().detail;
+        }
+    }
+}
+
+TEST(FindComspecTest, TheInterpreterIsNamedByAnAbsolutePathOnceAndForAll) {
+    testing::TemporaryTree tree;
+    tree.write("bin/dosshell", "#!/bin/sh\n");
+    const std::string path = "/nonexistent:" + (tree / "bin").string();
+    struct Case {
+        std::string_view comspec;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/opt/dos/command.com", "/opt/dos/command.com"},
+        {"tools/comspec.sh", tree / "data/tools/comspec.sh"},
+        {"../comspec.sh", tree / "comspec.sh"},
+        {"dosshell", tree / "bin/dosshell"},       // a bare name along the search path
+        {"nothere.com", tree / "data/nothere.com"},  // not found: the starting folder, as on DOS
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(find_comspec(test.comspec, tree / "data", path), test.expected) << test.comspec;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/dos_path.hpp"
+#include "dosname/dos_path.hpp"
 
 namespace fs = std::filesystem;
 

@@ -22,8 +22,9 @@ struct ProcessRequest {
     std::vector<std::string> arguments;   // what follows the program's name in its argument list
     std::filesystem::path working_directory;
     // True: standard output and error go into `ProcessOutcome::output` and standard input reads
-    // nothing. False: the program shares the terminal, and this process ignores the keyboard's
-    // interrupt and quit signals until it ends, as a command interpreter does.
+    // nothing; Ctrl+C typed meanwhile ends the program (its status then says it was interrupted).
+    // False: the program shares the terminal. Either way this process ignores the keyboard's
+    // interrupt and quit signals until the program ends, as a command interpreter does.
     bool capture_output = false;
 };
 

@@ -1,19 +1,42 @@
 // The program's only ways to act on the file system: command lines, directory change, file probe.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/result.hpp"
 
 namespace trevalo {
 
+// A file of the working directory replaced by another, as a delete line and a copy line do it.
+struct FileReplacement {
+    std::string_view delete_line;  // "DEL KOV.EXE"
+    std::string_view copy_line;    // "COPY SQUADATA\BIN\SQDDAY\KOV.EXE"
+    std::string_view source;       // the file the copy line brings: "SQUADATA\BIN\SQDDAY\KOV.EXE"
+    std::string_view target;       // "KOV.EXE"
+};
+
+// The report of a line that failed: which line, and why.
+inline std::string failed_line_report(std::string_view line, std::string_view reason) {
+    std::string report = "the command line \"";
+    report += line;
+    report += "\" failed: ";
+    report += reason;
+    return report;
+}
+
 class Shell {
 public:
     virtual ~Shell() = default;
 
-    // Runs one command line (at most 124 characters) and waits for it; what the command itself
-    // did is never examined. Fatal: a longer line, or an interpreter that cannot be started.
+    // Runs one command line (at most 124 characters) and waits for it. Fatal: a longer line, or
+    // an interpreter that cannot be started. A LineFailed stop when a file the line should have
+    // created, replaced, deleted or renamed could not be (no match is no failure).
     virtual Status run(std::string_view command_line) = 0;
+    // Runs the delete and the copy line so that the target is never lost: afterwards it is the
+    // complete source, or, when that could not be put in place, what it was before, and the result
+    // is a Refused stop naming the file and the reason (fatal stops pass through the same way).
+    virtual Status replace_file(const FileReplacement& replacement) = 0;
     // Makes the path the working directory. Fatal: "Path not found", "Path/File access error".
     virtual Status change_directory(std::string_view path) = 0;
     // Whether the file has content. A missing file stays missing, an empty one is deleted, one
@@ -22,6 +45,9 @@ public:
     // Whether a file exists (found without regard to letter case); the launcher checks the
     // variant's KOV.EXE with it before it deletes the game's.
     virtual bool file_exists(std::string_view path) = 0;
+    // Deletes a file of the working directory, found without regard to letter case; true when no
+    // such file is there afterwards. A failed set-up takes its marker away with it.
+    virtual bool remove_file(std::string_view file_name) = 0;
 };
 
 }  // namespace trevalo

@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "console/fatal_location.hpp"
+#include "console/result.hpp"
 #include "shell/comspec_runner.hpp"
-#include "shell/dos_path.hpp"
+#include "dosname/dos_path.hpp"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +23,34 @@ bool can_open(const fs::path& file) {
         }
     }
     return false;
+}
+
+std::uintmax_t size_of(const std::optional<fs::path>& file) {
+    std::error_code error;
+    const std::uintmax_t size_bytes = file ? fs::file_size(*file, error) : 0;
+    return error ? static_cast<std::uintmax_t>(-1) : size_bytes;
+}
+
+// Whether the target now holds the source whole: there, and as long (a killed or failed copy
+// leaves it missing or short).
+bool holds_copy(const fs::path& folder, const FileReplacement& replacement) {
+    const auto source = resolve_dos_path(folder, replacement.source);
+    const auto target = find_in_folder(folder, replacement.target);
+    std::error_code error;
+    return source && target && fs::is_regular_file(*target, error) &&
+           size_of(source) == size_of(target);
+}
+
+std::string replacement_refusal(const FileReplacement& replacement, std::string_view reason) {
+    std::string report(replacement.source);
+    report += " could not be put in place as ";
+    report += replacement.target;
+    report += " (";
+    report += reason;
+    report += "); ";
+    report += replacement.target;
+    report += " was left as it was and the game was not started";
+    return report;
 }
 
 }  // namespace
@@ -45,8 +74,65 @@ Status SystemShell::run(std::string_view command_line) {
     if (m_comspec) {
         return run_with_comspec(m_console, *m_runner, *m_comspec, command_line, m_working_directory);
     }
-    m_interpreter.run(command_line, m_working_directory);
+    if (auto failure = m_interpreter.run(command_line, m_working_directory)) {
+        return Stop::line_failed(failed_line_report(command_line, failure->reason));
+    }
     return {};
+}
+
+Status SystemShell::replace_file(const FileReplacement& replacement) {
+    if (m_comspec) {
+        return replace_with_comspec(replacement);
+    }
+    // The built-in copy replaces the target in one rename once the new file is complete, so the
+    // delete line is folded into it: the old file stays until the new one takes its place.
+    if (auto failure = m_interpreter.run(replacement.copy_line, m_working_directory)) {
+        return Stop::refused(replacement_refusal(replacement, failure->reason));
+    }
+    if (!holds_copy(m_working_directory, replacement)) {
+        return Stop::refused(replacement_refusal(replacement, "the copy did not arrive whole"));
+    }
+    return {};
+}
+
+// An interpreter of its own may delete the target and then fail to copy, or be killed half-way:
+// the old file waits aside under a name of its own until the new one is known to be whole.
+Status SystemShell::replace_with_comspec(const FileReplacement& replacement) {
+    const auto old_file = find_in_folder(m_working_directory, replacement.target);
+    const fs::path kept = m_working_directory / (std::string(replacement.target) + std::string(kept_aside_suffix));
+    std::error_code error;
+    const bool kept_aside = old_file && fs::exists(*old_file, error);
+    if (kept_aside) {
+        fs::rename(*old_file, kept, error);
+        if (error) {
+            return Stop::refused(replacement_refusal(replacement, "it could not be kept aside: " + error.message()));
+        }
+    }
+    Status status = run(replacement.delete_line);
+    if (status.ok() || status.stop().kind == StopKind::LineFailed) {
+        status = run(replacement.copy_line);  // the delete found nothing to delete: no failure
+    }
+    if (status.ok() && holds_copy(m_working_directory, replacement)) {
+        fs::remove(kept, error);
+        return {};
+    }
+    // Put the old file back over whatever part of the new one arrived.
+    const auto partial = find_in_folder(m_working_directory, replacement.target);
+    const fs::path restored = partial ? *partial : m_working_directory / replacement.target;
+    error.clear();
+    if (kept_aside) {
+        fs::rename(kept, restored, error);
+    } else if (partial) {
+        fs::remove(*partial, error);
+    }
+    if (!status.ok() && status.stop().kind == StopKind::Fatal) {
+        return status;
+    }
+    std::string reason = status.ok() ? "the copy did not arrive whole" : status.stop().detail;
+    if (error) {
+        reason += "; putting the old one back failed too: " + error.message();
+    }
+    return Stop::refused(replacement_refusal(replacement, reason));
 }
 
 Status SystemShell::change_directory(std::string_view path) {
@@ -55,14 +141,17 @@ Status SystemShell::change_directory(std::string_view path) {
     const auto target = resolve_dos_path(m_working_directory, path);
     std::error_code error;
     if (!target || !fs::is_directory(*target, error)) {
-        return Stop::fatal(FatalError::PathNotFound, location);
+        return Stop::fatal(FatalError::PathNotFound, location,
+                           "no folder " + std::string(path) + " from " + m_working_directory.string());
     }
     fs::current_path(*target, error);
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
-        return Stop::fatal(FatalError::PathNotFound, location);
+        return Stop::fatal(FatalError::PathNotFound, location,
+                           target->string() + ": " + error.message());
     }
     if (error) {
-        return Stop::fatal(FatalError::PathFileAccessError, location);
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           target->string() + " may not be entered: " + error.message());
     }
     fs::path physical = fs::current_path(error);
     m_working_directory = error ? *target : std::move(physical);
@@ -75,7 +164,8 @@ Result<bool> SystemShell::probe(std::string_view file_name) {
     const auto folder = resolve_dos_path(m_working_directory, parts.folder);
     std::error_code error;
     if (!folder || !fs::is_directory(*folder, error)) {
-        return Stop::fatal(FatalError::PathNotFound, location);
+        return Stop::fatal(FatalError::PathNotFound, location,
+                           "no folder for " + std::string(file_name));
     }
     // A missing file is not created just to be deleted again: the probe's net effect is all that
     // counts, and a missing file stays missing either way.
@@ -83,21 +173,34 @@ Result<bool> SystemShell::probe(std::string_view file_name) {
     if (!file || !fs::exists(*file, error)) {
         return false;
     }
-    if (fs::is_directory(*file, error) || !can_open(*file)) {
-        return Stop::fatal(FatalError::PathFileAccessError, location);
+    if (fs::is_directory(*file, error)) {
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           file->string() + " is a folder, where a marker file is looked for");
+    }
+    if (!can_open(*file)) {
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           file->string() + " may not be opened");
     }
     const std::uintmax_t size_bytes = fs::file_size(*file, error);
     if (error) {
-        return Stop::fatal(FatalError::PathFileAccessError, location);
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           file->string() + ": " + error.message());
     }
     if (size_bytes > 0) {
         return true;
     }
     fs::remove(*file, error);
     if (error) {
-        return Stop::fatal(FatalError::PathFileAccessError, location);
+        return Stop::fatal(FatalError::PathFileAccessError, location,
+                           "the empty " + file->string() + " may not be deleted: " + error.message());
     }
     return false;
+}
+
+bool SystemShell::remove_file(std::string_view file_name) {
+    const auto file = find_in_folder(m_working_directory, file_name);
+    std::error_code error;
+    return !file || fs::remove(*file, error) || !error;
 }
 
 bool SystemShell::file_exists(std::string_view path) {

@@ -16,6 +16,10 @@
 namespace trevalo {
 
 inline constexpr std::size_t longest_command_line = 124;
+// While a COMSPEC interpreter copies a file over another, the old one waits under this name added
+// to its own ("KOV.EXE.KEPT"), so that a failed copy can put it back, and so can the next start
+// after the program was killed (a name of its own: the clean-up of temporary files leaves it).
+inline constexpr std::string_view kept_aside_suffix = ".KEPT";
 
 // What a shell is made of: the system's ways to start programs and to copy files, and where
 // command lines go.
@@ -42,13 +46,17 @@ public:
                                           .working_directory = std::move(working_directory)}) {}
 
     Status run(std::string_view command_line) override;
+    Status replace_file(const FileReplacement& replacement) override;
     Status change_directory(std::string_view path) override;
     Result<bool> probe(std::string_view file_name) override;
     bool file_exists(std::string_view path) override;
+    bool remove_file(std::string_view file_name) override;
 
     const std::filesystem::path& working_directory() const { return m_working_directory; }
 
 private:
+    Status replace_with_comspec(const FileReplacement& replacement);
+
     Console& m_console;
     std::unique_ptr<ProcessRunner> m_runner;
     std::unique_ptr<FileCopier> m_copier;

@@ -331,6 +331,22 @@ Status run_day_or_night_flow(Console& console, Shell& shell, const GameLauncher&
     return launch(night ? LaunchVariant::SquadronNightTime : LaunchVariant::SquadronDaytime);
 }
 
+// The chosen squadron's own flow: its special screens where its row has them, else the standard.
+Status run_chosen_flow(Console& console, Shell& shell, const GameLauncher& launch,
+                       const Squadron& squadron) {
+    switch (squadron.flow()) {
+        case SquadronFlow::NightOperations:
+            return run_night_operations_flow(console, shell, launch, squadron,
+                                             *squadron.night_operations);
+        case SquadronFlow::DayOrNight:
+            return run_day_or_night_flow(console, shell, launch, squadron,
+                                         *squadron.day_or_night);
+        case SquadronFlow::Standard:
+            break;
+    }
+    return run_standard_squadron_flow(console, shell, launch, squadron);
+}
+
 }  // namespace
 
 const Squadron* find_allied_squadron(std::string_view answer) {
@@ -360,17 +376,8 @@ Status run_allied_squadron_menu(Console& console, Shell& shell, const GameLaunch
                       ask_text_question(console, squadron_question, [](std::string_view answer) {
                           return find_allied_squadron(answer);
                       }));
-    switch (squadron->flow()) {
-        case SquadronFlow::NightOperations:
-            return run_night_operations_flow(console, shell, launch, *squadron,
-                                             *squadron->night_operations);
-        case SquadronFlow::DayOrNight:
-            return run_day_or_night_flow(console, shell, launch, *squadron,
-                                         *squadron->day_or_night);
-        case SquadronFlow::Standard:
-            break;
-    }
-    return run_standard_squadron_flow(console, shell, launch, *squadron);
+    return forget_incomplete_setup(shell, squadron->setup.marker_name,
+                                   run_chosen_flow(console, shell, launch, *squadron));
 }
 
 }  // namespace trevalo

@@ -58,16 +58,27 @@ constexpr std::array<std::string_view, 4> axis_base_lines = {
 constexpr std::string_view fighter_type_line = R"(copy type\fighter\*.* ..)";
 constexpr std::string_view bomber_type_line  = R"(copy type\bomber\*.* ..)";
 
-// A squadron copy line is squadron_copy_head + name + a tail. The Allied form's fifth tail spells
-// "sqn" in small letters; the folder is the same, since names ignore letter case.
+// A squadron copy line is squadron_copy_head + name + a tail. The Allied form's ".dat" tail spells
+// "sqn" in small letters; the folder is the same, since names ignore letter case. The text files
+// come last: they bring the marker, so a marker present means every other line of the set-up ran.
 constexpr std::string_view squadron_copy_head = R"(copy sqn\)";
 constexpr std::array<std::string_view, 5> allied_copy_tails = {
-    R"(Sqn\*.mnu ..)", R"(Sqn\*.?qm)", R"(Sqn\*.txt)", R"(Sqn\*.pic ..)", R"(sqn\*.dat ..)"};
+    R"(Sqn\*.mnu ..)", R"(Sqn\*.?qm)", R"(Sqn\*.pic ..)", R"(sqn\*.dat ..)", R"(Sqn\*.txt)"};
 constexpr std::array<std::string_view, 5> folder_copy_tails = {
-    R"(\*.mnu ..)", R"(\*.?qm)", R"(\*.txt)", R"(\*.pic ..)", R"(\*.dat ..)"};
+    R"(\*.mnu ..)", R"(\*.?qm)", R"(\*.pic ..)", R"(\*.dat ..)", R"(\*.txt)"};
 // The Axis units copy no ".dat" files.
 constexpr std::array<std::string_view, 4> axis_copy_tails = {
-    R"(\*.mnu ..)", R"(\*.?qm)", R"(\*.txt)", R"(\*.pic ..)"};
+    R"(\*.mnu ..)", R"(\*.?qm)", R"(\*.pic ..)", R"(\*.txt)"};
+constexpr bool marker_copy_comes_last() {
+    for (const std::string_view last :
+         {allied_copy_tails.back(), folder_copy_tails.back(), axis_copy_tails.back()}) {
+        if (!last.ends_with(R"(\*.txt)")) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(marker_copy_comes_last());
 
 constexpr std::string_view slot_delete_line = "del *.?qm";
 constexpr std::string_view slot_copy_tail = R"(\*.?qm)";

@@ -168,23 +168,23 @@ TEST_F(SetupTest, EveryCommandGroupRunsItsLinesInOrder) {
          {R"(copy type\fighter\*.* ..)"}},
         {"bomber", [](Shell& s) { return run_type_copy(s, TypeSet::Bomber); },
          {R"(copy type\bomber\*.* ..)"}},
-        // The Allied form's fifth line spells "sqn" in small letters.
+        // The Allied form's ".dat" line spells "sqn" in small letters; the marker's line is last.
         {"Allied 19", [](Shell& s) { return run_squadron_copy(s, CopyForm::Allied, "19"); },
-         {R"(copy sqn\19Sqn\*.mnu ..)", R"(copy sqn\19Sqn\*.?qm)", R"(copy sqn\19Sqn\*.txt)",
-          R"(copy sqn\19Sqn\*.pic ..)", R"(copy sqn\19sqn\*.dat ..)"}},
+         {R"(copy sqn\19Sqn\*.mnu ..)", R"(copy sqn\19Sqn\*.?qm)", R"(copy sqn\19Sqn\*.pic ..)",
+          R"(copy sqn\19sqn\*.dat ..)", R"(copy sqn\19Sqn\*.txt)"}},
         {"Allied 264", [](Shell& s) { return run_squadron_copy(s, CopyForm::Allied, "264"); },
-         {R"(copy sqn\264Sqn\*.mnu ..)", R"(copy sqn\264Sqn\*.?qm)", R"(copy sqn\264Sqn\*.txt)",
-          R"(copy sqn\264Sqn\*.pic ..)", R"(copy sqn\264sqn\*.dat ..)"}},
+         {R"(copy sqn\264Sqn\*.mnu ..)", R"(copy sqn\264Sqn\*.?qm)", R"(copy sqn\264Sqn\*.pic ..)",
+          R"(copy sqn\264sqn\*.dat ..)", R"(copy sqn\264Sqn\*.txt)"}},
         {"folder gc8ii", [](Shell& s) { return run_squadron_copy(s, CopyForm::Folder, "gc8ii"); },
-         {R"(copy sqn\gc8ii\*.mnu ..)", R"(copy sqn\gc8ii\*.?qm)", R"(copy sqn\gc8ii\*.txt)",
-          R"(copy sqn\gc8ii\*.pic ..)", R"(copy sqn\gc8ii\*.dat ..)"}},
+         {R"(copy sqn\gc8ii\*.mnu ..)", R"(copy sqn\gc8ii\*.?qm)", R"(copy sqn\gc8ii\*.pic ..)",
+          R"(copy sqn\gc8ii\*.dat ..)", R"(copy sqn\gc8ii\*.txt)"}},
         {"folder ab1", [](Shell& s) { return run_squadron_copy(s, CopyForm::Folder, "ab1"); },
-         {R"(copy sqn\ab1\*.mnu ..)", R"(copy sqn\ab1\*.?qm)", R"(copy sqn\ab1\*.txt)",
-          R"(copy sqn\ab1\*.pic ..)", R"(copy sqn\ab1\*.dat ..)"}},
+         {R"(copy sqn\ab1\*.mnu ..)", R"(copy sqn\ab1\*.?qm)", R"(copy sqn\ab1\*.pic ..)",
+          R"(copy sqn\ab1\*.dat ..)", R"(copy sqn\ab1\*.txt)"}},
         // The Axis form copies no ".dat" files.
         {"Axis JG52", [](Shell& s) { return run_squadron_copy(s, CopyForm::Axis, "JG52"); },
-         {R"(copy sqn\JG52\*.mnu ..)", R"(copy sqn\JG52\*.?qm)", R"(copy sqn\JG52\*.txt)",
-          R"(copy sqn\JG52\*.pic ..)"}},
+         {R"(copy sqn\JG52\*.mnu ..)", R"(copy sqn\JG52\*.?qm)", R"(copy sqn\JG52\*.pic ..)",
+          R"(copy sqn\JG52\*.txt)"}},
         {"restore 19Sqn", [](Shell& s) { return run_slot_restore(s, "19Sqn"); },
          {"del *.?qm", R"(copy sqn\19Sqn\*.?qm)"}},
         {"restore gc8ii", [](Shell& s) { return run_slot_restore(s, "gc8ii"); },
@@ -197,7 +197,7 @@ TEST_F(SetupTest, EveryCommandGroupRunsItsLinesInOrder) {
                                       .copy_name = "ab1", .slot_folder = "ab1"}); },
          {"del *.?qm", "del *.txt", R"(copy side\allied\*.* ..)", R"(copy nation\french\*.* ..)",
           R"(copy type\bomber\*.* ..)", R"(copy sqn\ab1\*.mnu ..)", R"(copy sqn\ab1\*.?qm)",
-          R"(copy sqn\ab1\*.txt)", R"(copy sqn\ab1\*.pic ..)", R"(copy sqn\ab1\*.dat ..)"}},
+          R"(copy sqn\ab1\*.pic ..)", R"(copy sqn\ab1\*.dat ..)", R"(copy sqn\ab1\*.txt)"}},
     };
     // clang-format on
     for (const Case& test : cases) {
@@ -234,8 +234,8 @@ TEST_F(SetupTest, TheFullPathOfAnAlliedSquadron) {
                              {"del *.?qm", "del *.txt", R"(copy side\allied\*.* ..)",
                               R"(copy nation\british\*.* ..)", R"(copy type\fighter\*.* ..)",
                               R"(copy sqn\19Sqn\*.mnu ..)", R"(copy sqn\19Sqn\*.?qm)",
-                              R"(copy sqn\19Sqn\*.txt)", R"(copy sqn\19Sqn\*.pic ..)",
-                              R"(copy sqn\19sqn\*.dat ..)"}));
+                              R"(copy sqn\19Sqn\*.pic ..)", R"(copy sqn\19sqn\*.dat ..)",
+                              R"(copy sqn\19Sqn\*.txt)"}));
     ASSERT_EQ(timeline.screens.size(), 3U);
     EXPECT_EQ(timeline.screens[0], screen(no19_header, {}, will_load_row));
     EXPECT_EQ(timeline.screens[1], screen(no19_header, {}, setting_up_row));
@@ -268,8 +268,8 @@ TEST_F(SetupTest, TheFrenchFolderFormAndItsOwnMarkerName) {
                              {"del *.?qm", "del *.txt", R"(copy side\allied\*.* ..)",
                               R"(copy nation\french\*.* ..)", R"(copy type\fighter\*.* ..)",
                               R"(copy sqn\gc8ii\*.mnu ..)", R"(copy sqn\gc8ii\*.?qm)",
-                              R"(copy sqn\gc8ii\*.txt)", R"(copy sqn\gc8ii\*.pic ..)",
-                              R"(copy sqn\gc8ii\*.dat ..)"}));
+                              R"(copy sqn\gc8ii\*.pic ..)", R"(copy sqn\gc8ii\*.dat ..)",
+                              R"(copy sqn\gc8ii\*.txt)"}));
     ASSERT_EQ(timeline.screens.size(), 3U);
     EXPECT_EQ(timeline.screens[1][1],
               "   ║ Squad   : GC II/8 Groupement de Chasse 25 ZOAN Armée de l'Air        ║");
@@ -288,8 +288,8 @@ TEST_F(SetupTest, AnAxisUnitWithItsPageNoteOnTheFullPath) {
               setup_timeline(stg2_squad, 55, "STG2.txt", setting_up,
                              {"del *.?qm", "del *.txt", R"(copy side\axis\*.* ..)",
                               R"(copy nation\german\*.* ..)", R"(copy sqn\STG2\*.mnu ..)",
-                              R"(copy sqn\STG2\*.?qm)", R"(copy sqn\STG2\*.txt)",
-                              R"(copy sqn\STG2\*.pic ..)"}));
+                              R"(copy sqn\STG2\*.?qm)", R"(copy sqn\STG2\*.pic ..)",
+                              R"(copy sqn\STG2\*.txt)"}));
     // The note shows on the two notices, never on the announce screen.
     ASSERT_EQ(timeline.screens.size(), 3U);
     EXPECT_EQ(timeline.screens[0], screen(stg2_header, {}, will_load_row));
@@ -366,6 +366,8 @@ public:
     Status change_directory(std::string_view) override { return {}; }
     Result<bool> probe(std::string_view) override { return false; }
     bool file_exists(std::string_view) override { return true; }
+    Status replace_file(const FileReplacement&) override { return {}; }
+    bool remove_file(std::string_view) override { return true; }
 
 private:
     int m_failing_line;

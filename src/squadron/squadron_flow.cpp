@@ -1,10 +1,27 @@
 // The flow that both menus run for a unit without special screens of its own.
 #include "squadron/squadron_flow.hpp"
 
+#include <string>
+
 #include "squadron/catalogue.hpp"
 #include "squadron/phase_selection.hpp"
 
 namespace trevalo {
+
+Status forget_incomplete_setup(Shell& shell, std::string_view marker_name, Status status) {
+    if (status.ok() || status.stop().kind != StopKind::LineFailed) {
+        return status;
+    }
+    Stop stop = std::move(status).stop();
+    std::string marker(marker_name);
+    marker += ".txt";
+    if (shell.remove_file(marker)) {
+        stop.detail += "; the squadron's files will be set up afresh next time";
+    } else {
+        stop.detail += "; " + marker + " could not be deleted: delete it before the next run";
+    }
+    return stop;
+}
 
 Status run_standard_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
                                   const Squadron& squadron) {

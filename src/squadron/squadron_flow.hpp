@@ -13,4 +13,9 @@ namespace trevalo {
 Status run_standard_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
                                   const Squadron& squadron);
 
+// A command line that failed before the launch leaves the set-up incomplete: the squadron's marker
+// is removed if it has arrived, so that the next run sets the squadron up afresh. Any other end of
+// the flow passes unchanged.
+Status forget_incomplete_setup(Shell& shell, std::string_view marker_name, Status status);
+
 }  // namespace trevalo

@@ -3,11 +3,16 @@
 // variant and the active missions, and the terminal given back at the end.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <optional>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/pty_session.hpp"
@@ -161,6 +166,95 @@ TEST_F(SquadronMissionsInTerminal, NightFighterGruppeJG2ByNight) {
     EXPECT_EQ(active_missions(), (std::vector<std::string>{"JG2M3.SQM", "JG2M4.SQM"}));
     EXPECT_TRUE(fs::exists(m_game / "JG2.MNU"));
     EXPECT_FALSE(fs::exists(m_game / "TYPE.DAT"));  // the Axis units bring no aircraft type files
+}
+
+// A COMSPEC interpreter whose copy of the ".pic" files hangs: the other lines go to the example
+// interpreter of docs/.
+class HangingFileCommand : public SquadronMissionsInTerminal {
+protected:
+    std::string file(const fs::path& path) const {
+        std::ifstream stream(path);
+        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    }
+
+    // Starts the program with the interpreter, chooses No.19 and returns once the copy hangs,
+    // with the process id of the hanging command.
+    pid_t start_until_the_copy_hangs(std::optional<PtySession>& session) {
+        const fs::path comspec = m_game / "comspec.sh";
+        const fs::path example =
+            fs::path(TREVALO_DEMO_DIR).parent_path() / "docs" / "comspec-dosbox.sh";
+        std::ofstream(comspec) << "#!/bin/sh\n"
+                                  "case \"$2\" in *.pic*) echo $$ > ../hung.pid; exec sleep 60;; esac\n"
+                                  "exec bash '"
+                               << example.string() << "' \"$@\"\n";
+        fs::permissions(comspec, fs::perms::owner_all);
+        SessionOptions with_comspec = options();
+        with_comspec.environment.emplace_back("COMSPEC", comspec.string());
+        session.emplace(program, with_comspec);
+        reach_main_menu(*session);
+        answer(*session, " Choose KOV Trevalo mode >>", "3");
+        answer(*session, " Choose Squadron >>", "1");
+        read_history_page(*session, "No.19 Squadron 11 Group RAF Fighter Command");
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!fs::exists(m_game / "hung.pid") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the file comes before exec
+        pid_t hung = 0;
+        std::ifstream(m_game / "hung.pid") >> hung;
+        return hung;
+    }
+};
+
+// Ctrl+C while a file command runs ends that command: the line failed, so the game is not
+// started, the report says which line, and the status is 3.
+TEST_F(HangingFileCommand, CtrlCEndsItAndTheRunWithStatusThree) {
+    const std::string game_before = file(m_game / "KOV.EXE");
+    std::optional<PtySession> session;
+    const pid_t hung = start_until_the_copy_hangs(session);
+    ASSERT_GT(hung, 0) << session->terminal().screen_text();
+    session->send("\x03");
+    ASSERT_TRUE(session->wait_for_text("Hit any key to return to system"))
+        << session->terminal().screen_text();
+    EXPECT_TRUE(shows(session->terminal(), R"(The command line "copy sqn\19Sqn\*.pic .." failed)"))
+        << session->terminal().screen_text();
+    EXPECT_NE(kill(hung, 0), 0) << "the command goes on running";
+    std::optional<ExitStatus> status;
+    for (int attempt = 0; attempt < 80 && !status; ++attempt) {
+        session->send(arrow_up);
+        status = session->wait_for_exit(std::chrono::milliseconds(250));
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 3) << describe(*status);
+    EXPECT_FALSE(fs::exists(m_game / "TREVALO" / "19.txt"));
+    EXPECT_EQ(file(m_game / "KOV.EXE"), game_before);
+    const auto now = session->settings_now();
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->c_lflag, session->settings_at_start().c_lflag);
+}
+
+// Ended from outside, the program ends the file command with it.
+TEST_F(HangingFileCommand, TerminateAndHangUpEndItWithTheProgram) {
+    for (const int signal_number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        fs::remove(m_game / "hung.pid");
+        std::optional<PtySession> session;
+        const pid_t hung = start_until_the_copy_hangs(session);
+        ASSERT_GT(hung, 0) << session->terminal().screen_text();
+        session->send_signal(signal_number);
+        const auto status = session->wait_for_exit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(status->exited && status->code == 128 + signal_number) << describe(*status);
+        bool ended = false;
+        for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
+            ended = kill(hung, 0) != 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(ended) << "the command goes on running";
+        if (!ended) {
+            kill(hung, SIGKILL);
+        }
+    }
 }
 
 }  // namespace

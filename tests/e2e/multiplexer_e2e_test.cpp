@@ -82,9 +82,11 @@ void PrintTo(const Multiplexer& multiplexer, std::ostream* out) {
 
 // clang-format off
 const Multiplexer multiplexers[] = {
-    // tmux-256color: the fixed 256-colour entries nearest to VGA's.
+    // tmux-256color: the fixed 256-colour entries nearest to VGA's. The window's name in the status
+    // line says the pane is dead; the "Pane is dead" line in the pane can be overwritten by the
+    // program's last line on standard error, which tmux may read after it noticed the end.
     {"tmux",   "/usr/bin/tmux",   tmux_arguments,   tmux_shutdown,   outer_terminal,
-     {SeenColour::indexed(16), SeenColour::indexed(19), SeenColour::indexed(248)}, "Pane is dead", ""},
+     {SeenColour::indexed(16), SeenColour::indexed(19), SeenColour::indexed(248)}, "trevalo[dead]", ""},
     // In an outer terminal of 256 colours, screen offers them too.
     {"screen", "/usr/bin/screen", screen_arguments, screen_shutdown, screen_environment,
      {SeenColour::indexed(16), SeenColour::indexed(19), SeenColour::indexed(248)}, "terminated", "k"},

@@ -341,11 +341,36 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          ::testing::Values(SignalCase{"Terminate", SIGTERM, 128 + SIGTERM},
                                            SignalCase{"Interrupt", SIGINT, 128 + SIGINT},
                                            SignalCase{"HangUp", SIGHUP, 128 + SIGHUP},
+                                           SignalCase{"User1", SIGUSR1, 128 + SIGUSR1},
+                                           SignalCase{"User2", SIGUSR2, 128 + SIGUSR2},
+                                           SignalCase{"Alarm", SIGALRM, 128 + SIGALRM},
+                                           SignalCase{"BrokenPipe", SIGPIPE, 128 + SIGPIPE},
+                                           SignalCase{"VirtualAlarm", SIGVTALRM, 128 + SIGVTALRM},
+                                           SignalCase{"Profiling", SIGPROF, 128 + SIGPROF},
+                                           SignalCase{"Pollable", SIGIO, 128 + SIGIO},
+                                           SignalCase{"PowerFailure", SIGPWR, 128 + SIGPWR},
+                                           SignalCase{"CpuLimit", SIGXCPU, 128 + SIGXCPU},
+                                           SignalCase{"BadSystemCall", SIGSYS, 128 + SIGSYS},
+                                           SignalCase{"FirstRealTime", SIGRTMIN, 128 + SIGRTMIN},
+                                           SignalCase{"LastRealTime", SIGRTMAX, 128 + SIGRTMAX},
                                            SignalCase{"SegmentationFault", SIGSEGV, 0},
                                            SignalCase{"Abort", SIGABRT, 0}),
                          [](const ::testing::TestParamInfo<SignalCase>& test) {
                              return std::string(test.param.name);
                          });
+
+// A file-size limit must show as a failed write ("Insufficient disk space"), not end the program.
+TEST_F(TrevaloInTerminal, TheFileSizeSignalIsIgnored) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    session.send_signal(SIGXFSZ);
+    EXPECT_FALSE(session.wait_for_exit(std::chrono::milliseconds(300)).has_value());
+    session.send_signal(SIGTERM);
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 128 + SIGTERM) << describe(*status);
+    expect_terminal_given_back(session);
+}
 
 TEST_F(TrevaloInTerminal, StoppedFromOutsideGivesTheTerminalBackAndTakesItAgain) {
     PtySession session(program, options());

@@ -94,9 +94,9 @@ TEST_F(LauncherDiskTest, FindsTheVariantWithoutRegardToCase) {
     fs::rename(tree / "SQUADATA/BIN/OpenNite/KOV.EXE", tree / "SQUADATA/BIN/OpenNite/kov.exe");
     SystemShell shell = make_shell(tree / "TREVALO");
     ASSERT_TRUE(launch_game(console, shell, LaunchVariant::OpenNightTime).ok());
-    // KOV.EXE was deleted first, so the copy brings the variant under its own spelling.
+    // The copy replaces KOV.EXE in one step, keeping the name it has in the game directory.
     EXPECT_EQ(tree.names(),
-              (std::vector<std::string>{"SQUADATA", "TREVALO", "kov.exe", "started.txt"}));
+              (std::vector<std::string>{"KOV.EXE", "SQUADATA", "TREVALO", "started.txt"}));
     EXPECT_EQ(tree.read("started.txt").substr(0, 9), "OPENNITE ");
 }
 
@@ -143,10 +143,10 @@ TEST_F(ProgramOnDiskTest, OpenModesEndWithStatusZeroAfterTheGame) {
     EXPECT_TRUE(tree.exists("started.txt"));
 }
 
-TEST_F(ProgramOnDiskTest, AMissingVariantEndsWithANonZeroStatusAndOneLineNamingIt) {
+TEST_F(ProgramOnDiskTest, AMissingVariantEndsWithStatusThreeAndOneLineNamingIt) {
     fs::remove(tree / "SQUADATA/BIN/OPENDAY/KOV.EXE");
     const ProgramEnd end = run_answering("1\n", tree / "TREVALO");
-    EXPECT_NE(end.exit_status, 0);
+    EXPECT_EQ(end.exit_status, 3);
     EXPECT_NE(end.message.find("SQUADATA\\BIN\\OPENDAY\\KOV.EXE"), std::string::npos) << end.message;
     EXPECT_EQ(tree.read("KOV.EXE"), "#!/bin/sh\necho original > started.txt\n");
 }
@@ -154,7 +154,7 @@ TEST_F(ProgramOnDiskTest, AMissingVariantEndsWithANonZeroStatusAndOneLineNamingI
 TEST_F(ProgramOnDiskTest, TheRootAsDataDirectoryIsTheFatalPathNotFound) {
     const ProgramEnd end = run_answering("1\n", "/");
     EXPECT_EQ(end.exit_status, 255);
-    EXPECT_EQ(end.message, "Path not found in module TREVALO8 at address 1100:FD4A");
+    EXPECT_EQ(end.message, "Path not found in module TREVALO8 at address 1100:FD4A (no folder .. from /)");
 }
 
 }  // namespace

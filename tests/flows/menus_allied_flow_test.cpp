@@ -47,9 +47,9 @@ std::vector<std::string> file_copy_lines(const SquadronCase& squadron) {
         std::string(R"(run copy type\)") + squadron.type + R"(\*.* ..)",
         R"(run copy sqn\)" + folder + R"(\*.mnu ..)",
         R"(run copy sqn\)" + folder + R"(\*.?qm)",
-        R"(run copy sqn\)" + folder + R"(\*.txt)",
         R"(run copy sqn\)" + folder + R"(\*.pic ..)",
         std::string(R"(run copy sqn\)") + squadron.dat_folder + R"(\*.dat ..)",
+        R"(run copy sqn\)" + folder + R"(\*.txt)",
     };
 }
 

@@ -77,8 +77,8 @@ TEST(AxisFlowTest, EveryUnitOnBothPaths) {
                     R"(run copy nation\german\*.* ..)",
                     R"(run copy sqn\)" + code + R"(\*.mnu ..)",
                     R"(run copy sqn\)" + code + R"(\*.?qm)",
-                    R"(run copy sqn\)" + code + R"(\*.txt)",
                     R"(run copy sqn\)" + code + R"(\*.pic ..)",
+                    R"(run copy sqn\)" + code + R"(\*.txt)",
                     show(unit.squad, "Mission files now set up: proceding to phase selection...",
                          "55 ticks"),
                 });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/launcher.hpp"
+#include "app/main_flow.hpp"
 #include "flows/menus_flow_support.hpp"
 #include "shell/system_shell.hpp"
 #include "support/fake_process_runner.hpp"
@@ -173,6 +174,126 @@ TEST_F(MenusOnTheDemoCampaign, STG2AfterAnotherSquadronRunsItsFullSetUpWithItsNo
     const auto notices = second.timeline.screens_ending("Setting up mission files...");
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_EQ(notices[0][5], framed("For greater immersion the Dive Siren can be activated by selecting"));
+}
+
+// A line that cannot write a file (here a folder lies where a file must go) stops the run before
+// the game: the marker goes if it came, so the next run sets the squadron up afresh, and KOV.EXE
+// stays as it was.
+struct FailedLineCase {
+    const char* name;
+    bool axis;                 // the Axis menu, else the Allied one
+    const char* unit;          // the menu answer
+    const char* phase;         // the phase answer
+    bool set_up_before;        // a first run sets the squadron up, so its marker is there
+    const char* in_the_way;    // the folder made where a file must go, in the game directory
+    const char* failing_line;  // the line named in the report
+    const char* marker;
+};
+
+// clang-format off
+constexpr FailedLineCase failed_line_cases[] = {
+    {"squadron copy before the marker", false, "1", "2", false, "19SQN.PIC",            R"(copy sqn\19Sqn\*.pic ..)", "19.txt"},
+    {"phase copy after the marker",     false, "1", "2", false, "PHASE.DAT",            R"(copy phase\29may\*.* ..)", "19.txt"},
+    {"No.37's night flow",              false, "8", "1", false, "PHASE.DAT",            R"(copy phase\26may\*.* ..)", "37.txt"},
+    {"No.110's day-or-night flow",      false, "7", "1", false, "SIDE.DAT",             R"(copy side\allied\*.* ..)", "110.txt"},
+    {"slot restore when set up",        false, "1", "2", true,  "TREVALO/19SQNM1.1QM",  R"(copy sqn\19Sqn\*.?qm)",    "19.txt"},
+    {"an Axis unit",                    true,  "1", "3", false, "JG52.MNU",             R"(copy sqn\JG52\*.mnu ..)",  "JG52.txt"},
+};
+// clang-format on
+
+TEST_F(MenusOnTheDemoCampaign, AFailedLineRemovesTheMarkerAndStopsBeforeTheGame) {
+    const std::string original_game = game_file("KOV.EXE");
+    for (const FailedLineCase& test : failed_line_cases) {
+        SCOPED_TRACE(test.name);
+        const auto run_unit = [&](Run& run) {
+            run.typist.answer(test.unit).key().answer(test.phase);
+            if (test.set_up_before || std::string_view(test.unit) == "7") {
+                run.typist.answer("1");  // No.110 asks day or night when already set up
+            }
+            return test.axis ? run.axis() : run.allied();
+        };
+        if (test.set_up_before) {
+            Run first(data());
+            ASSERT_TRUE(run_unit(first).ok());
+            ASSERT_TRUE(fs::exists(data() / test.marker));
+            fs::copy_file(tree / "SQUADATA/BIN/OPENDAY/KOV.EXE", tree / "KOV.EXE",
+                          fs::copy_options::overwrite_existing);
+        }
+        const std::string game_before = game_file("KOV.EXE");
+        fs::remove_all(tree / test.in_the_way);
+        fs::create_directory(tree / test.in_the_way);
+        {
+            Run failing(data());
+            const Status status = run_unit(failing);
+            ASSERT_FALSE(status.ok());
+            EXPECT_EQ(status.stop().kind, StopKind::LineFailed);
+            EXPECT_NE(status.stop().detail.find(test.failing_line), std::string::npos)
+                << status.stop().detail;
+            EXPECT_FALSE(fs::exists(data() / test.marker));
+            EXPECT_EQ(game_file("KOV.EXE"), game_before);
+        }
+        // Out of the way again, the next run sets the squadron up afresh and flies.
+        fs::remove(tree / test.in_the_way);
+        Run next(data());
+        next.typist.answer(test.unit).key().answer(test.phase);
+        ASSERT_TRUE((test.axis ? next.axis() : next.allied()).ok());
+        EXPECT_EQ(next.timeline.screens_ending("Setting up mission files...").size(), 1U);
+        EXPECT_TRUE(fs::exists(data() / test.marker));
+        EXPECT_NE(game_file("KOV.EXE"), original_game);
+        fs::copy_file(fs::path(TREVALO_SOURCE_DIR) / "demo/game/KOV.EXE", tree / "KOV.EXE",
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+// The end of a run that went wrong while the commands ran on black: its report is readable (light
+// grey on black), the process status says what happened, and standard error gets the report too.
+struct ReportCase {
+    const char* name;
+    const char* main_answer;
+    const char* in_the_way;  // a folder made where a file is expected
+    const char* report;      // the start of the report's first row
+    int exit_status;
+    const char* message;     // a part of the line for standard error
+};
+
+// clang-format off
+constexpr ReportCase report_cases[] = {
+    {"a marker that is a folder", "4", "TREVALO/JG52.txt", "Path/File access error in module TREVALO8 at address ",
+     255, "JG52.txt is a folder"},
+    {"a line that failed",        "3", "PHASE.DAT",        R"(The command line "copy phase\29may\*.* .." failed: PHASE.DAT: Access denied)",
+     3, R"(the command line "copy phase\29may\*.* .." failed)"},
+};
+// clang-format on
+
+TEST_F(MenusOnTheDemoCampaign, ReportsAfterTheCommandsAreReadableAndEndWithTheirStatus) {
+    for (const ReportCase& test : report_cases) {
+        SCOPED_TRACE(test.name);
+        fs::create_directory(tree / test.in_the_way);
+        Run run(data());
+        run.typist.key().key().answer(test.main_answer).answer("1").key().answer("2").key();
+        const ProgramEnd end = run_program(run.console, run.logged);
+        EXPECT_EQ(end.exit_status, test.exit_status);
+        EXPECT_NE(end.message.find(test.message), std::string::npos) << end.message;
+
+        const TextScreen& screen = run.console.text_screen();
+        int report_row = 0;
+        for (int row = 1; row <= window_last_row; ++row) {
+            if (screen.row_text(row).starts_with(test.report)) {
+                report_row = row;
+            }
+        }
+        ASSERT_NE(report_row, 0) << ::testing::PrintToString(testing::window_text(screen));
+        EXPECT_EQ(screen.at(report_row, 1), (Cell{screen.at(report_row, 1).glyph, 7, 0}));
+        int ending_row = report_row + 1;
+        while (ending_row < window_last_row &&
+               !screen.row_text(ending_row).starts_with("Hit any key to return to system")) {
+            ++ending_row;
+        }
+        EXPECT_TRUE(screen.row_text(ending_row).starts_with("Hit any key to return to system"));
+        EXPECT_EQ(screen.at(ending_row, 1), (Cell{'H', 7, 0}));
+        EXPECT_EQ(run.timeline.events.back().rfind("launch", 0), std::string::npos);
+        fs::remove(tree / test.in_the_way);
+    }
 }
 
 }  // namespace

@@ -204,6 +204,20 @@ public:
         return m_inner.probe(file_name);
     }
     bool file_exists(std::string_view path) override { return m_inner.file_exists(path); }
+    Status replace_file(const FileReplacement& replacement) override {
+        for (const std::string_view line : {replacement.delete_line, replacement.copy_line}) {
+            std::string event = "run " + std::string(line);
+            if (!window_shows_nothing(m_console.text_screen())) {
+                event += " ON SHOW";
+            }
+            m_timeline.events.push_back(std::move(event));
+        }
+        return m_inner.replace_file(replacement);
+    }
+    bool remove_file(std::string_view file_name) override {
+        m_timeline.events.push_back("remove " + std::string(file_name));
+        return m_inner.remove_file(file_name);
+    }
 
 private:
     Shell& m_inner;

@@ -39,6 +39,15 @@ public:
         }
         return {};
     }
+    // The replacement as the two lines it is made of.
+    Status replace_file(const FileReplacement& replacement) override {
+        TREVALO_TRY(run(replacement.delete_line));
+        return run(replacement.copy_line);
+    }
+    bool remove_file(std::string_view file_name) override {
+        calls.push_back("remove " + std::string(file_name));
+        return true;
+    }
     Status change_directory(std::string_view path) override {
         calls.push_back("cd " + std::string(path));
         return {};

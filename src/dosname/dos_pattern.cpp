@@ -1,5 +1,5 @@
 // Matching 8.3 patterns and building renamed names.
-#include "shell/dos_pattern.hpp"
+#include "dosname/dos_pattern.hpp"
 
 #include "console/strings.hpp"
 

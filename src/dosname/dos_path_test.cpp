@@ -1,5 +1,5 @@
 // Case-insensitive paths and pattern listings on a real temporary tree.
-#include "shell/dos_path.hpp"
+#include "dosname/dos_path.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The 8.3 pattern matcher and the rename pattern, as tables of names.
-#include "shell/dos_pattern.hpp"
+#include "dosname/dos_pattern.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Case-insensitive lookup of folders and files, and pattern listings of a folder.
-#include "shell/dos_path.hpp"
+#include "dosname/dos_path.hpp"
 
 #include <algorithm>
 
 #include "console/strings.hpp"
-#include "shell/dos_pattern.hpp"
+#include "dosname/dos_pattern.hpp"
 
 namespace fs = std::filesystem;
 
@@ -15,6 +15,18 @@ namespace {
 bool usable_name(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
+}
+
+// Calls `visit` with each entry of a folder. A folder that cannot be read, or an entry that cannot
+// be read past, ends the listing there: the names seen so far are what the folder shows. (The
+// range-for over a directory_iterator would throw on such an error.)
+template <class Visit>
+void for_each_entry(const fs::path& folder, Visit visit) {
+    std::error_code error;
+    for (fs::directory_iterator entries(folder, error);
+         !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        visit(*entries);
+    }
 }
 
 }  // namespace
@@ -38,28 +50,26 @@ std::optional<fs::path> find_in_folder(const fs::path& folder, std::string_view 
         return exact;
     }
     std::optional<fs::path> found;
-    fs::directory_iterator entries(folder, error);
-    if (error) {
-        return std::nullopt;
-    }
-    for (const fs::directory_entry& entry : entries) {
+    for_each_entry(folder, [&](const fs::directory_entry& entry) {
         const std::string entry_name = entry.path().filename().string();
         if (same_name(entry_name, name) && (!found || entry_name < found->filename().string())) {
             found = entry.path();
         }
-    }
+    });
     return found;
 }
 
 std::optional<fs::path> resolve_dos_path(const fs::path& folder, std::string_view dos_path) {
-    if (!dos_path.empty() && (dos_path.front() == '\\' || dos_path.find(':') != std::string_view::npos)) {
+    if (!dos_path.empty() &&
+        (dos_path.front() == '\\' || dos_path.find(':') != std::string_view::npos)) {
         return std::nullopt;
     }
     fs::path at = folder;
     while (!dos_path.empty()) {
         const std::size_t slash = dos_path.find('\\');
         const std::string_view step = dos_path.substr(0, slash);
-        dos_path = slash == std::string_view::npos ? std::string_view{} : dos_path.substr(slash + 1);
+        dos_path =
+            slash == std::string_view::npos ? std::string_view{} : dos_path.substr(slash + 1);
         if (step == ".") {
             continue;
         }
@@ -81,29 +91,20 @@ std::optional<fs::path> resolve_dos_path(const fs::path& folder, std::string_vie
 
 std::vector<fs::path> matching_files(const fs::path& folder, std::string_view pattern) {
     std::vector<fs::path> files;
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    if (error) {
-        return files;
-    }
-    for (const fs::directory_entry& entry : entries) {
-        if (entry.is_regular_file(error) && matches_pattern(pattern, entry.path().filename().string())) {
+    for_each_entry(folder, [&](const fs::directory_entry& entry) {
+        std::error_code error;
+        if (entry.is_regular_file(error) &&
+            matches_pattern(pattern, entry.path().filename().string())) {
             files.push_back(entry.path());
         }
-    }
+    });
     std::sort(files.begin(), files.end());
     return files;
 }
 
 FolderIndex::FolderIndex(const fs::path& folder) {
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    if (error) {
-        return;
-    }
-    for (const fs::directory_entry& entry : entries) {
-        add(entry.path().filename().string());
-    }
+    for_each_entry(
+        folder, [&](const fs::directory_entry& entry) { add(entry.path().filename().string()); });
 }
 
 std::optional<std::string> FolderIndex::find(std::string_view name) const {
