@@ -155,7 +155,10 @@ void copy_campaign(benchmark::State& state, const Campaign& campaign) {
             const auto start = std::chrono::steady_clock::now();
             if ((turn == 0) == builtin_first) {
                 for (const std::string_view folder : campaign_folders) {
-                    interpreter.run("copy " + std::string(folder) + "\\*.* ..", campaign.data());
+                    if (!interpreter.run("copy " + std::string(folder) + "\\*.* ..", campaign.data()).ok()) {
+                        state.SkipWithError("a copy line ended the run");
+                        return;
+                    }
                 }
                 builtin_seconds.push_back(seconds_since(start));
                 state.SetIterationTime(builtin_seconds.back());

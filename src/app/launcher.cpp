@@ -105,6 +105,8 @@ Status launch_game(Console& console, Shell& shell, LaunchVariant variant) {
         return Stop::refused(std::string(variant_file(plan)) +
                              " is missing in the game directory; KOV.EXE was left as it was");
     }
+    // A DOS variant that could not be started (no emulator, no display) leaves KOV.EXE as it was.
+    TREVALO_TRY(shell.check_startable(variant_file(plan)));
     TREVALO_TRY(shell.run(delete_game_line));
     TREVALO_TRY(shell.run(plan.copy_line));
     TREVALO_TRY(shell.run(start_game_line));

@@ -9,7 +9,8 @@ namespace trevalo {
 
 // Shows the variant's banner, moves to the game directory, puts the variant's KOV.EXE in place and
 // starts the game; returns when it has ended. Stops with a Refused report, leaving KOV.EXE as it
-// was, when the variant folder holds no KOV.EXE.
+// was, when the variant folder holds no KOV.EXE; with CannotStart, before any change either, when
+// the variant is a DOS program with no emulator or display to start it.
 Status launch_game(Console& console, Shell& shell, LaunchVariant variant);
 
 }  // namespace trevalo

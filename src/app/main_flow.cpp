@@ -101,6 +101,9 @@ ProgramEnd run_program(Console& console, Shell& shell) {
         case StopKind::Refused:
             console.present();
             return {1, stop.detail};
+        case StopKind::CannotStart:
+            console.present();
+            return {4, stop.detail};
     }
     return {1, "stopped"};
 }

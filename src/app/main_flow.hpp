@@ -18,7 +18,7 @@ struct ProgramEnd {
 
 // Runs the main flow and turns its end into the process's exit status: 0 after a normal end or a
 // break, 255 after a fatal error (each after its report on the screen), 1 when the keyboard input
-// ended or a step refused to go on.
+// ended or a step refused to go on, 4 when a program could not be started.
 ProgramEnd run_program(Console& console, Shell& shell);
 
 }  // namespace trevalo

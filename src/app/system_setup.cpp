@@ -1,5 +1,5 @@
-// Wires the shell services to this machine: COMSPEC's interpreter or the built-in one, and the
-// platform's ways of starting programs and copying files.
+// Wires the shell services to this machine: COMSPEC's interpreter or the built-in one, the DOS
+// emulator settings, and the platform's ways of starting programs and copying files.
 #include "app/system_setup.hpp"
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "platform/file_copy.hpp"
 #include "platform/process.hpp"
+#include "shell/dos_emulator.hpp"
 #include "shell/system_shell.hpp"
 
 namespace trevalo {
@@ -25,7 +26,9 @@ std::unique_ptr<Shell> make_system_shell(Console& console) {
         console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
                             .copier = std::make_unique<SystemFileCopier>(),
                             .comspec = std::move(comspec),
-                            .working_directory = std::move(working_directory)});
+                            .working_directory = std::move(working_directory),
+                            .emulators = read_emulator_settings(
+                                [](const char* name) { return std::getenv(name); })});
 }
 
 }  // namespace trevalo

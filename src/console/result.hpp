@@ -34,6 +34,7 @@ enum class StopKind : std::uint8_t {
     Fatal,        // the fatal report, exit status 255
     InputClosed,  // the keyboard went away (terminal closed): one line, non-zero status
     Refused,      // a step refused to go on to protect a file: one line naming it, non-zero status
+    CannotStart,  // a program could not be started (no emulator, no display): one line, status 4
 };
 
 struct Stop {
@@ -51,6 +52,9 @@ struct Stop {
     }
     static Stop refused(std::string detail) {
         return Stop{StopKind::Refused, {}, {}, std::move(detail)};
+    }
+    static Stop cannot_start(std::string detail) {
+        return Stop{StopKind::CannotStart, {}, {}, std::move(detail)};
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "shell/dos_path.hpp"
 #include "shell/dos_pattern.hpp"
+#include "shell/program_kind.hpp"
 
 namespace fs = std::filesystem;
 
@@ -71,26 +72,56 @@ std::optional<fs::path> folder_of(const fs::path& working_directory, std::string
     return std::nullopt;
 }
 
+// The program a line's first word names: the file itself, or, for a name without an extension,
+// the first of the name with ".COM", ".EXE" or ".BAT" that is there, as on DOS.
+std::optional<fs::path> find_program(const fs::path& working_directory, std::string_view word) {
+    std::optional<fs::path> program = resolve_dos_path(working_directory, word);
+    if (!program && split_name(split_dos_path(word).name).extension.empty()) {
+        for (const std::string_view extension : program_extensions) {
+            program = resolve_dos_path(working_directory, std::string(word) + std::string(extension));
+            if (program) {
+                break;
+            }
+        }
+    }
+    return program;
+}
+
+std::string_view start_failure_reason(StartError error) {
+    switch (error) {
+        case StartError::NotFound:
+            return "it is not there";
+        case StartError::NotRunnable:
+            return "it is not a program this system can run";
+        case StartError::OutOfMemory:
+            return "the system has too little memory for it";
+        case StartError::None:
+        case StartError::Other:
+            break;
+    }
+    return "the system refused to start it";
+}
+
 }  // namespace
 
-void BuiltinInterpreter::run(std::string_view line, const fs::path& working_directory) {
+Status BuiltinInterpreter::run(std::string_view line, const fs::path& working_directory) {
     const CommandLine command = parse_command_line(line);
     switch (command.verb) {
         case CommandVerb::Empty:
-            return;
+            break;
         case CommandVerb::Copy:
             copy(command, working_directory);
-            return;
+            break;
         case CommandVerb::Delete:
             remove(command, working_directory);
-            return;
+            break;
         case CommandVerb::Rename:
             rename(command, working_directory);
-            return;
+            break;
         case CommandVerb::Program:
-            start_program(command, working_directory);
-            return;
+            return start_program(command, line, working_directory);
     }
+    return {};
 }
 
 void BuiltinInterpreter::copy(const CommandLine& command, const fs::path& working_directory) {
@@ -265,20 +296,29 @@ void BuiltinInterpreter::rename(const CommandLine& command, const fs::path& work
     }
 }
 
-void BuiltinInterpreter::start_program(const CommandLine& command,
-                                       const fs::path& working_directory) {
-    std::optional<fs::path> program = resolve_dos_path(working_directory, command.word);
-    if (!program && split_name(split_dos_path(command.word).name).extension.empty()) {
-        for (const std::string_view extension : program_extensions) {
-            program = resolve_dos_path(working_directory, std::string(command.word) + std::string(extension));
-            if (program) {
-                break;
-            }
-        }
+Status BuiltinInterpreter::check_startable(std::string_view path,
+                                           const fs::path& working_directory) {
+    const std::optional<fs::path> program = resolve_dos_path(working_directory, path);
+    if (!program || is_folder(*program) || classify_program(*program) == ProgramKind::Native) {
+        return {};
     }
+    const EmulatorChoice choice = choose_emulator(m_emulators, path);
+    if (!choice.command) {
+        return Stop::cannot_start(choice.problem);
+    }
+    return {};
+}
+
+Status BuiltinInterpreter::start_program(const CommandLine& command, std::string_view line,
+                                         const fs::path& working_directory) {
+    const std::optional<fs::path> program = find_program(working_directory, command.word);
     if (!program || is_folder(*program)) {
         m_console.print_line(bad_command);
-        return;
+        return Stop::cannot_start(std::string(command.word) + " cannot be started: there is no such program in " +
+                                  working_directory.string());
+    }
+    if (classify_program(*program) == ProgramKind::Dos) {
+        return start_in_emulator(*program, line, working_directory);
     }
     ProcessRequest request;
     request.program = *program;
@@ -288,18 +328,48 @@ void BuiltinInterpreter::start_program(const CommandLine& command,
     m_console.suspend_display();
     const ProcessOutcome outcome = m_runner.run(request);
     m_console.resume_display();
-    switch (outcome.start_error) {
-        case StartError::None:
-            return;
-        case StartError::OutOfMemory:
-            m_console.print_line(insufficient_memory);
-            return;
-        case StartError::NotFound:
-        case StartError::NotRunnable:
-        case StartError::Other:
-            m_console.print_line(bad_command);
-            return;
+    if (outcome.start_error == StartError::None) {
+        return {};  // the program ran; what it did and how it ended is its own business
     }
+    m_console.print_line(outcome.start_error == StartError::OutOfMemory ? insufficient_memory : bad_command);
+    return Stop::cannot_start(std::string(command.word) + " cannot be started: " +
+                              std::string(start_failure_reason(outcome.start_error)));
+}
+
+Status BuiltinInterpreter::start_in_emulator(const fs::path& program, std::string_view line,
+                                             const fs::path& working_directory) {
+    const std::string program_name = program.filename().string();
+    const EmulatorChoice choice = choose_emulator(m_emulators, program_name);
+    if (!choice.command) {
+        return Stop::cannot_start(choice.problem);
+    }
+    const EmulatorCommand& emulator = *choice.command;
+    ProcessRequest request;
+    request.program = emulator.program;
+    request.arguments = fill_placeholders(emulator.arguments, working_directory, line, program);
+    request.working_directory = working_directory;
+    request.capture_output = false;
+    request.output_file = m_emulators.log_file;
+    if (!request.output_file.empty()) {
+        std::error_code ignored;  // without its folder the log cannot be written, and is dropped
+        fs::create_directories(request.output_file.parent_path(), ignored);
+    }
+    m_console.suspend_display();
+    const ProcessOutcome outcome = m_runner.run(request);
+    m_console.resume_display();
+    const std::string intro = program_name + " is a DOS program, and the emulator " + emulator.name;
+    if (outcome.start_error != StartError::None) {
+        return Stop::cannot_start(intro + " cannot be started: " +
+                                  std::string(start_failure_reason(outcome.start_error)));
+    }
+    if (outcome.exit_status != 0) {
+        // A DOS program's own exit code never reaches the emulator's: this is the emulator failing.
+        return Stop::cannot_start(intro + " ended with status " + std::to_string(outcome.exit_status) +
+                                  (m_emulators.log_file.empty()
+                                       ? std::string()
+                                       : "; its messages are in " + m_emulators.log_file.string()));
+    }
+    return {};
 }
 
 }  // namespace trevalo

@@ -1,5 +1,6 @@
 // The command interpreter built into the program, for systems that have no DOS one: it carries
-// out copy, del and ren lines itself and starts programs from the working directory.
+// out copy, del and ren lines itself and starts programs from the working directory, DOS programs
+// in a DOS emulator.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "console/console.hpp"
 #include "shell/command_line.hpp"
+#include "shell/dos_emulator.hpp"
 #include "shell/file_copier.hpp"
 #include "shell/process_runner.hpp"
 
@@ -14,23 +16,34 @@ namespace trevalo {
 
 class BuiltinInterpreter {
 public:
-    BuiltinInterpreter(Console& console, ProcessRunner& runner, FileCopier& copier)
-        : m_console(console), m_runner(runner), m_copier(copier) {}
+    BuiltinInterpreter(Console& console, ProcessRunner& runner, FileCopier& copier,
+                       EmulatorSettings emulators = {})
+        : m_console(console), m_runner(runner), m_copier(copier), m_emulators(std::move(emulators)) {}
 
-    // Carries out one line in the folder. Like any command interpreter it reports problems with the
-    // command (nothing matched, a program that is not there) as a message on the console, at its
-    // cursor and in its current colours, and goes on; nothing here ends the program.
-    void run(std::string_view line, const std::filesystem::path& working_directory);
+    // Carries out one line in the folder. Like any command interpreter it reports problems with a
+    // file command (nothing matched, a file that cannot be written) as a message on the console, at
+    // its cursor and in its current colours, and goes on. A program that cannot be started at all
+    // (not there, not runnable, a DOS program without an emulator) ends the run with CannotStart;
+    // whatever a program that did start did, the line is done.
+    Status run(std::string_view line, const std::filesystem::path& working_directory);
+
+    // Whether the program a path names could be started: Stops with CannotStart for a DOS program
+    // without an emulator or a display. A file that is not there is not this check's business.
+    Status check_startable(std::string_view path, const std::filesystem::path& working_directory);
 
 private:
     void copy(const CommandLine& command, const std::filesystem::path& working_directory);
     void remove(const CommandLine& command, const std::filesystem::path& working_directory);
     void rename(const CommandLine& command, const std::filesystem::path& working_directory);
-    void start_program(const CommandLine& command, const std::filesystem::path& working_directory);
+    Status start_program(const CommandLine& command, std::string_view line,
+                         const std::filesystem::path& working_directory);
+    Status start_in_emulator(const std::filesystem::path& program, std::string_view line,
+                             const std::filesystem::path& working_directory);
 
     Console& m_console;
     ProcessRunner& m_runner;
     FileCopier& m_copier;
+    EmulatorSettings m_emulators;
 };
 
 }  // namespace trevalo

@@ -22,6 +22,11 @@ public:
     // Whether a file exists (found without regard to letter case); the launcher checks the
     // variant's KOV.EXE with it before it deletes the game's.
     virtual bool file_exists(std::string_view path) = 0;
+    // Whether a later line could start the program the path names, checked before the launcher
+    // replaces KOV.EXE: a DOS program needs an emulator, and the emulator a display. Stops with
+    // CannotStart and the reason in one line. A shell that starts every program as it is has
+    // nothing to check.
+    virtual Status check_startable(std::string_view /*path*/) { return {}; }
 };
 
 }  // namespace trevalo

@@ -32,7 +32,7 @@ SystemShell::SystemShell(Console& console, ShellSetup setup)
       m_copier(setup.copier ? std::move(setup.copier) : std::make_unique<PortableFileCopier>()),
       m_comspec(std::move(setup.comspec)),
       m_working_directory(std::move(setup.working_directory)),
-      m_interpreter(console, *m_runner, *m_copier) {}
+      m_interpreter(console, *m_runner, *m_copier, std::move(setup.emulators)) {}
 
 Status SystemShell::run(std::string_view command_line) {
     if (command_line.size() > longest_command_line) {
@@ -42,8 +42,7 @@ Status SystemShell::run(std::string_view command_line) {
     if (m_comspec) {
         return run_with_comspec(m_console, *m_runner, *m_comspec, command_line, m_working_directory);
     }
-    m_interpreter.run(command_line, m_working_directory);
-    return {};
+    return m_interpreter.run(command_line, m_working_directory);
 }
 
 Status SystemShell::change_directory(std::string_view path) {
@@ -101,6 +100,14 @@ bool SystemShell::file_exists(std::string_view path) {
     const auto file = resolve_dos_path(m_working_directory, path);
     std::error_code error;
     return file && fs::exists(*file, error) && !fs::is_directory(*file, error);
+}
+
+Status SystemShell::check_startable(std::string_view path) {
+    // COMSPEC's interpreter decides for itself how it starts a program.
+    if (m_comspec) {
+        return {};
+    }
+    return m_interpreter.check_startable(path, m_working_directory);
 }
 
 }  // namespace trevalo

@@ -8,6 +8,7 @@
 
 #include "console/console.hpp"
 #include "shell/builtin_interpreter.hpp"
+#include "shell/dos_emulator.hpp"
 #include "shell/file_copier.hpp"
 #include "shell/process_runner.hpp"
 #include "shell/shell.hpp"
@@ -24,6 +25,8 @@ struct ShellSetup {
     std::optional<std::string> comspec;  // the interpreter to run lines with; none: the built-in one
     // Where relative names start; change_directory moves it, and the process's own with it.
     std::filesystem::path working_directory;
+    // How the built-in interpreter finds an emulator for DOS programs.
+    EmulatorSettings emulators = {};
 };
 
 class SystemShell final : public Shell {
@@ -41,6 +44,7 @@ public:
     Status change_directory(std::string_view path) override;
     Result<bool> probe(std::string_view file_name) override;
     bool file_exists(std::string_view path) override;
+    Status check_startable(std::string_view path) override;
 
     const std::filesystem::path& working_directory() const { return m_working_directory; }
 

@@ -50,12 +50,13 @@ int run_with_write_limit(std::string_view line, const fs::path& working_director
         SystemProcessRunner runner;
         Copier copier;
         BuiltinInterpreter interpreter(console, runner, copier);
-        interpreter.run(line, working_directory);
+        // A file command reports on the console and never ends the run.
+        const bool carried_out = interpreter.run(line, working_directory).ok();
         bool reported = false;
         for (int row = 1; row <= window_last_row; ++row) {
             reported = reported || console.text_screen().row_text(row).starts_with(expected_row);
         }
-        _exit(reported ? reported_status : not_reported_status);
+        _exit(carried_out && reported ? reported_status : not_reported_status);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -204,6 +204,7 @@ public:
         return m_inner.probe(file_name);
     }
     bool file_exists(std::string_view path) override { return m_inner.file_exists(path); }
+    Status check_startable(std::string_view path) override { return m_inner.check_startable(path); }
 
 private:
     Shell& m_inner;
