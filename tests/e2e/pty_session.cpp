@@ -36,9 +36,20 @@ bool starts_with_name(const char* entry, std::string_view name) {
 // program's output, plus the session's own settings.
 std::vector<std::string> child_environment(const SessionOptions& options) {
     std::vector<std::string> environment;
+    // A name set twice would be read as its first value, the inherited one: the session's own
+    // settings replace inherited ones of the same name.
+    const auto set_here = [&options](const char* entry) {
+        for (const auto& setting : options.environment) {
+            if (starts_with_name(entry, setting.first)) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (!starts_with_name(*entry, "TERM") && !starts_with_name(*entry, "COLORTERM") &&
-            !starts_with_name(*entry, "TREVALO_PICTURES") && !starts_with_name(*entry, "COMSPEC")) {
+            !starts_with_name(*entry, "TREVALO_PICTURES") && !starts_with_name(*entry, "COMSPEC") &&
+            !set_here(*entry)) {
             environment.emplace_back(*entry);
         }
     }
