@@ -362,12 +362,15 @@ Status BuiltinInterpreter::start_in_emulator(const fs::path& program, std::strin
         return Stop::cannot_start(intro + " cannot be started: " +
                                   std::string(start_failure_reason(outcome.start_error)));
     }
+    const std::string log_note =
+        m_emulators.log_file.empty() ? std::string() : "; its messages are in " + m_emulators.log_file.string();
+    if (const auto failure = reported_failure(emulator, m_emulators.log_file)) {
+        return Stop::cannot_start(intro + " gave up" + (failure->empty() ? "" : ": " + *failure) + log_note);
+    }
     if (outcome.exit_status != 0) {
         // A DOS program's own exit code never reaches the emulator's: this is the emulator failing.
         return Stop::cannot_start(intro + " ended with status " + std::to_string(outcome.exit_status) +
-                                  (m_emulators.log_file.empty()
-                                       ? std::string()
-                                       : "; its messages are in " + m_emulators.log_file.string()));
+                                  log_note);
     }
     return {};
 }

@@ -1,6 +1,8 @@
 // The DOS emulator look-up: TREVALO_EMULATOR's template or the known emulators on PATH.
 #include "shell/dos_emulator.hpp"
 
+#include <fstream>
+
 namespace fs = std::filesystem;
 
 namespace trevalo {
@@ -72,7 +74,8 @@ EmulatorChoice from_template(const EmulatorSettings& settings, std::string_view 
                                   std::string(template_variable) + " names, " + first +
                                   ", is not a program that can be started"};
     }
-    EmulatorCommand command{.name = first, .program = std::move(*program), .arguments = {}};
+    EmulatorCommand command{
+        .name = first, .program = std::move(*program), .arguments = {}, .failure_line = {}};
     command.arguments.assign(words->begin() + 1, words->end());
     return {std::move(command), {}};
 }
@@ -102,6 +105,23 @@ EmulatorSettings read_emulator_settings(
     return settings;
 }
 
+std::optional<std::string> reported_failure(const EmulatorCommand& emulator,
+                                            const fs::path& log_file) {
+    if (emulator.failure_line.empty() || log_file.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream log(log_file);
+    for (std::string line; std::getline(log, line);) {
+        if (line.starts_with(emulator.failure_line)) {
+            line.erase(0, emulator.failure_line.size());
+            line.erase(line.find_last_not_of(" \r\t") + 1);
+            line.erase(0, line.find_first_not_of(' '));
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
 bool is_program_file(const fs::path& file) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
@@ -129,8 +149,10 @@ EmulatorChoice choose_emulator(const EmulatorSettings& settings, std::string_vie
                         "(DISPLAY or WAYLAND_DISPLAY set), or choose a video driver in "
                         "SDL_VIDEODRIVER"};
         }
-        EmulatorCommand command{
-            .name = std::string(known.name), .program = std::move(*program), .arguments = {}};
+        EmulatorCommand command{.name = std::string(known.name),
+                                .program = std::move(*program),
+                                .arguments = {},
+                                .failure_line = std::string(known.failure_line)};
         for (const std::string_view argument : known.arguments) {
             if (!argument.empty()) {
                 command.arguments.emplace_back(argument);

@@ -18,6 +18,9 @@ namespace trevalo {
 struct KnownEmulator {
     std::string_view name;                       // the program looked for on PATH
     std::array<std::string_view, 10> arguments;  // unused places are empty
+    // How the emulator's log begins a line when it gave up, for one that exits with status 0 all
+    // the same (DOSBox does when it cannot open its window).
+    std::string_view failure_line;
 };
 
 // Tried in this order; the README's table lists the same rows. Each mounts its working folder as
@@ -26,11 +29,14 @@ struct KnownEmulator {
 // clang-format off
 inline constexpr std::array known_emulators = {
     KnownEmulator{.name = "dosbox-staging",
-                  .arguments = {"-c", "mount c .", "-c", "c:", "-c", "{line}", "-c", "exit"}},
+                  .arguments = {"-c", "mount c .", "-c", "c:", "-c", "{line}", "-c", "exit"},
+                  .failure_line = "Exit to error:"},
     KnownEmulator{.name = "dosbox-x",
-                  .arguments = {"-fastlaunch", "-nopromptfolder", "-c", "mount c .", "-c", "c:", "-c", "{line}", "-c", "exit"}},
+                  .arguments = {"-fastlaunch", "-nopromptfolder", "-c", "mount c .", "-c", "c:", "-c", "{line}", "-c", "exit"},
+                  .failure_line = "Exit to error:"},
     KnownEmulator{.name = "dosbox",
-                  .arguments = {"-c", "mount c .", "-c", "c:", "-c", "{line}", "-c", "exit"}},
+                  .arguments = {"-c", "mount c .", "-c", "c:", "-c", "{line}", "-c", "exit"},
+                  .failure_line = "Exit to error:"},
 };
 // clang-format on
 
@@ -57,6 +63,7 @@ struct EmulatorCommand {
     std::string name;  // as the user knows it: the table's name or TREVALO_EMULATOR's first word
     std::filesystem::path program;
     std::vector<std::string> arguments;
+    std::string failure_line;  // the table's, for a known emulator
 };
 
 // The emulator for a DOS program, or the one-line reason there is none, which names the program.
@@ -64,6 +71,11 @@ struct EmulatorChoice {
     std::optional<EmulatorCommand> command;
     std::string problem;
 };
+
+// What the emulator's log says when the emulator gave up although it ended with status 0: the
+// rest of its failure line (trimmed), or nullopt.
+std::optional<std::string> reported_failure(const EmulatorCommand& emulator,
+                                            const std::filesystem::path& log_file);
 
 // Whether a file is a program this system may start (a regular file with an execute bit).
 bool is_program_file(const std::filesystem::path& file);

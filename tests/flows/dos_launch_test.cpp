@@ -37,13 +37,13 @@ class DosLaunchTest : public ::testing::Test {
 
     // A stand-in emulator: writes its folder and each argument on a line of record.txt, chatters,
     // and ends with the status given.
-    fs::path stand_in_emulator(std::string_view relative, int exit_status = 0) {
+    fs::path stand_in_emulator(std::string_view relative, int exit_status = 0,
+                               std::string_view last_words = "more chatter") {
         const fs::path file = tree.write(
             relative,
             "#!/bin/sh\n{ pwd; for word in \"$@\"; do printf '%s\\n' \"$word\"; done; } > '" +
-                (tree / "record.txt").string() +
-                "'\necho 'sound driver chatter'\necho 'more chatter' >&2\nexit " +
-                std::to_string(exit_status) + "\n");
+                (tree / "record.txt").string() + "'\necho 'sound driver chatter'\necho '" +
+                std::string(last_words) + "' >&2\nexit " + std::to_string(exit_status) + "\n");
         fs::permissions(file, fs::perms::owner_all);
         return file;
     }
@@ -143,15 +143,46 @@ TEST_F(DosLaunchTest, WithoutADisplayOrAnEmulatorKovExeIsLeftAsItWas) {
 }
 
 TEST_F(DosLaunchTest, AnEmulatorThatFailsStopsTheRunAndNamesItsLog) {
-    stand_in_emulator("bin/dosbox", 1);
-    const Status status = launch(settings());
-    ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.stop().kind, StopKind::CannotStart);
-    EXPECT_EQ(status.stop().detail,
-              "KOV.EXE is a DOS program, and the emulator dosbox ended with status 1; its messages "
-              "are in " +
-                  log_file().string());
-    EXPECT_EQ(tree.read("state/trevalo/emulator.log"), "sound driver chatter\nmore chatter\n");
+    const std::string log_note = "; its messages are in " + log_file().string();
+    const std::string gave_up = "Exit to error: Could not open X11 display";
+    struct Case {
+        int exit_status;
+        std::string_view last_words;
+        bool from_template;
+        std::string message;  // empty: the game counts as having run
+    };
+    const Case cases[] = {
+        {1, "more chatter", false,
+         "KOV.EXE is a DOS program, and the emulator dosbox ended with status 1" + log_note},
+        {128 + 6, "more chatter", false,
+         "KOV.EXE is a DOS program, and the emulator dosbox ended with status 134" + log_note},
+        // DOSBox ends with status 0 when it cannot open its window; its log says so.
+        {0, gave_up, false,
+         "KOV.EXE is a DOS program, and the emulator dosbox gave up: Could not open X11 display" +
+             log_note},
+        {0, "Exit to error:", false,
+         "KOV.EXE is a DOS program, and the emulator dosbox gave up" + log_note},
+        {0, " Exit to error: later", false, ""},
+        // The user's own emulator is judged by its status alone.
+        {0, gave_up, true, ""},
+    };
+    for (const Case& test : cases) {
+        stand_in_emulator("bin/dosbox", test.exit_status, test.last_words);
+        EmulatorSettings emulators = settings();
+        if (test.from_template) {
+            emulators.command_template = "dosbox {line}";
+        }
+        const Status status = launch(emulators);
+        EXPECT_EQ(tree.read("state/trevalo/emulator.log"),
+                  "sound driver chatter\n" + std::string(test.last_words) + "\n");
+        if (test.message.empty()) {
+            EXPECT_TRUE(status.ok()) << test.last_words;
+            continue;
+        }
+        ASSERT_FALSE(status.ok()) << test.last_words;
+        EXPECT_EQ(status.stop().kind, StopKind::CannotStart);
+        EXPECT_EQ(status.stop().detail, test.message);
+    }
 }
 
 }  // namespace
