@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.hpp"
-#include "console/terminal_renderer.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/terminal_renderer.hpp"
 #include "platform/terminal_frontend.hpp"
 #include "platform/terminal_signals.hpp"
 
