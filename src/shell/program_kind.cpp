@@ -34,7 +34,7 @@ ProgramKind classify_program(const std::filesystem::path& file) {
     std::array<char, 4> start{};
     std::ifstream stream(file, std::ios::binary);
     stream.read(start.data(), start.size());
-    const auto count = static_cast<std::size_t>(stream ? start.size() : stream.gcount());
+    const std::size_t count = stream ? start.size() : static_cast<std::size_t>(stream.gcount());
     return classify_program(file.filename().string(), std::string_view(start.data(), count));
 }
 
