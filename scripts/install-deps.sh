@@ -4,11 +4,11 @@
 set -euo pipefail
 
 purpose=${1:-test}
-packages=(g++ cmake ninja-build pkg-config libpng-dev)
+packages=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev libncurses-dev)
 if [ "$purpose" = test ]; then
   # dosbox: the end-to-end tests start a real DOS program in it, drawing to no display.
   packages+=(clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-             libvterm-dev libstb-dev dosbox)
+             libvterm-dev libstb-dev tmux screen dosbox)
 fi
 
 missing=()
