@@ -155,7 +155,9 @@ void copy_campaign(benchmark::State& state, const Campaign& campaign) {
             const auto start = std::chrono::steady_clock::now();
             if ((turn == 0) == builtin_first) {
                 for (const std::string_view folder : campaign_folders) {
-                    if (!interpreter.run("copy " + std::string(folder) + "\\*.* ..", campaign.data()).ok()) {
+                    if (!interpreter
+                             .run("copy " + std::string(folder) + "\\*.* ..", campaign.data())
+                             .ok()) {
                         state.SkipWithError("a copy line ended the run");
                         return;
                     }

@@ -1,4 +1,4 @@
-// The file copy on Linux: an unnamed file, copy_file_range, and a link or rename to give it its name.
+// The file copy on Linux: an unnamed file, copy_file_range, and a link or rename to name it.
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>

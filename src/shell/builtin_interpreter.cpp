@@ -78,7 +78,8 @@ std::optional<fs::path> find_program(const fs::path& working_directory, std::str
     std::optional<fs::path> program = resolve_dos_path(working_directory, word);
     if (!program && split_name(split_dos_path(word).name).extension.empty()) {
         for (const std::string_view extension : program_extensions) {
-            program = resolve_dos_path(working_directory, std::string(word) + std::string(extension));
+            program =
+                resolve_dos_path(working_directory, std::string(word) + std::string(extension));
             if (program) {
                 break;
             }
@@ -314,7 +315,8 @@ Status BuiltinInterpreter::start_program(const CommandLine& command, std::string
     const std::optional<fs::path> program = find_program(working_directory, command.word);
     if (!program || is_folder(*program)) {
         m_console.print_line(bad_command);
-        return Stop::cannot_start(std::string(command.word) + " cannot be started: there is no such program in " +
+        return Stop::cannot_start(std::string(command.word) +
+                                  " cannot be started: there is no such program in " +
                                   working_directory.string());
     }
     if (classify_program(*program) == ProgramKind::Dos) {
@@ -331,7 +333,8 @@ Status BuiltinInterpreter::start_program(const CommandLine& command, std::string
     if (outcome.start_error == StartError::None) {
         return {};  // the program ran; what it did and how it ended is its own business
     }
-    m_console.print_line(outcome.start_error == StartError::OutOfMemory ? insufficient_memory : bad_command);
+    m_console.print_line(outcome.start_error == StartError::OutOfMemory ? insufficient_memory
+                                                                        : bad_command);
     return Stop::cannot_start(std::string(command.word) + " cannot be started: " +
                               std::string(start_failure_reason(outcome.start_error)));
 }
@@ -362,15 +365,17 @@ Status BuiltinInterpreter::start_in_emulator(const fs::path& program, std::strin
         return Stop::cannot_start(intro + " cannot be started: " +
                                   std::string(start_failure_reason(outcome.start_error)));
     }
-    const std::string log_note =
-        m_emulators.log_file.empty() ? std::string() : "; its messages are in " + m_emulators.log_file.string();
+    const std::string log_note = m_emulators.log_file.empty()
+                                     ? std::string()
+                                     : "; its messages are in " + m_emulators.log_file.string();
     if (const auto failure = reported_failure(emulator, m_emulators.log_file)) {
-        return Stop::cannot_start(intro + " gave up" + (failure->empty() ? "" : ": " + *failure) + log_note);
+        return Stop::cannot_start(intro + " gave up" + (failure->empty() ? "" : ": " + *failure) +
+                                  log_note);
     }
     if (outcome.exit_status != 0) {
         // A DOS program's own exit code never reaches the emulator's: this is the emulator failing.
-        return Stop::cannot_start(intro + " ended with status " + std::to_string(outcome.exit_status) +
-                                  log_note);
+        return Stop::cannot_start(intro + " ended with status " +
+                                  std::to_string(outcome.exit_status) + log_note);
     }
     return {};
 }

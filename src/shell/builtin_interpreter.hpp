@@ -18,7 +18,10 @@ class BuiltinInterpreter {
 public:
     BuiltinInterpreter(Console& console, ProcessRunner& runner, FileCopier& copier,
                        EmulatorSettings emulators = {})
-        : m_console(console), m_runner(runner), m_copier(copier), m_emulators(std::move(emulators)) {}
+        : m_console(console),
+          m_runner(runner),
+          m_copier(copier),
+          m_emulators(std::move(emulators)) {}
 
     // Carries out one line in the folder. Like any command interpreter it reports problems with a
     // file command (nothing matched, a file that cannot be written) as a message on the console, at

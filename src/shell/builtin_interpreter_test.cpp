@@ -176,7 +176,8 @@ TEST_F(BuiltinInterpreterTest, StartsAProgramFoundWithoutRegardToCaseOnTheRealTe
     EXPECT_EQ(keyboard.suspends(), 1);
     EXPECT_EQ(keyboard.resumes(), 1);
     runner.outcome.exit_status = 3;  // whatever the game did, it has ended
-    EXPECT_TRUE(interpreter.run("kov", tree.root()).ok());  // the extension may be left out, as on DOS
+    // The extension may be left out, as on DOS.
+    EXPECT_TRUE(interpreter.run("kov", tree.root()).ok());
     ASSERT_EQ(runner.requests.size(), 2U);
     EXPECT_EQ(runner.requests[1].program, tree / "kov.exe");
 }
@@ -193,12 +194,13 @@ TEST_F(BuiltinInterpreterTest, AProgramThatIsNotThereOrCannotRunEndsTheRunWithAR
         std::string_view printed;
     };
     const Case cases[] = {
-        {"KOV.EXE", StartError::None, false, "KOV.EXE cannot be started: there is no such program in ",
-         "Bad command or file name"},
-        {"NOTHERE.EXE", StartError::None, false, "NOTHERE.EXE cannot be started: there is no such program",
-         "Bad command or file name"},
+        {"KOV.EXE", StartError::None, false,
+         "KOV.EXE cannot be started: there is no such program in ", "Bad command or file name"},
+        {"NOTHERE.EXE", StartError::None, false,
+         "NOTHERE.EXE cannot be started: there is no such program", "Bad command or file name"},
         {"data.txt", StartError::NotRunnable, true,
-         "data.txt cannot be started: it is not a program this system can run", "Bad command or file name"},
+         "data.txt cannot be started: it is not a program this system can run",
+         "Bad command or file name"},
         {"big", StartError::OutOfMemory, true,
          "big cannot be started: the system has too little memory for it", "Insufficient memory"},
     };
@@ -244,14 +246,16 @@ TEST_F(DosProgramTest, StartsInTheEmulatorWithTheGameDirectoryAsDriveC) {
         std::string_view content;
     };
     // A real KOV.EXE starts with "MZ"; a ".COM" image has no signature; a ".BAT" is text.
-    const Case cases[] = {{"KOV.EXE", "MZ\x90\x00"}, {"KOV.EXE", "\xb4\x4c\xcd\x21"}, {"KOV.EXE", ""},
-                          {"kov.com", "\xb4\x4c\xcd\x21"}, {"Kov.Bat", "@echo off\r\n"}};
+    const Case cases[] = {{"KOV.EXE", "MZ\x90\x00"},        {"KOV.EXE", "\xb4\x4c\xcd\x21"},
+                          {"KOV.EXE", ""},                 {"kov.com", "\xb4\x4c\xcd\x21"},
+                          {"Kov.Bat", "@echo off\r\n"}};
     for (const Case& test : cases) {
         runner.requests.clear();
         fs::remove_all(tree / "game");
         tree.write("game/" + std::string(test.name), test.content);
         BuiltinInterpreter dos = with(settings());
-        const std::string line = std::string(split_name(test.name).base) == "KOV" ? "KOV.EXE" : std::string(test.name);
+        const std::string line =
+            split_name(test.name).base == "KOV" ? "KOV.EXE" : std::string(test.name);
         EXPECT_TRUE(dos.run(line, tree / "game").ok()) << test.name;
         ASSERT_EQ(runner.requests.size(), 1U) << test.name;
         const ProcessRequest& request = runner.requests[0];
@@ -276,13 +280,15 @@ TEST_F(DosProgramTest, AnEmulatorThatFailsEndsTheRunNamingItsLog) {
     Status status = dos.run("KOV.EXE", tree.root());
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.stop().kind, StopKind::CannotStart);
-    EXPECT_EQ(status.stop().detail, "KOV.EXE is a DOS program, and the emulator dosbox ended with status 1; "
-                                    "its messages are in " + (tree / "state/trevalo/emulator.log").string());
+    EXPECT_EQ(status.stop().detail,
+              "KOV.EXE is a DOS program, and the emulator dosbox ended with status 1; its messages "
+              "are in " + (tree / "state/trevalo/emulator.log").string());
     runner.outcome = {.start_error = StartError::NotRunnable, .exit_status = 0, .output = {}};
     status = dos.run("KOV.EXE", tree.root());
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.stop().detail, "KOV.EXE is a DOS program, and the emulator dosbox cannot be started: "
-                                    "it is not a program this system can run");
+    EXPECT_EQ(status.stop().detail,
+              "KOV.EXE is a DOS program, and the emulator dosbox cannot be started: it is not a "
+              "program this system can run");
 }
 
 TEST_F(DosProgramTest, WithoutAnEmulatorOrADisplayNothingIsStarted) {
@@ -299,7 +305,8 @@ TEST_F(DosProgramTest, WithoutAnEmulatorOrADisplayNothingIsStarted) {
     };
     for (const auto& [emulators, message] : cases) {
         BuiltinInterpreter dos = with(emulators);
-        for (const Status& status : {dos.run("KOV.EXE", tree.root()), dos.check_startable("KOV.EXE", tree.root())}) {
+        for (const Status& status :
+             {dos.run("KOV.EXE", tree.root()), dos.check_startable("KOV.EXE", tree.root())}) {
             ASSERT_FALSE(status.ok()) << message;
             EXPECT_EQ(status.stop().kind, StopKind::CannotStart);
             EXPECT_TRUE(status.stop().detail.starts_with(message)) << status.stop().detail;
