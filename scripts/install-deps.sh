@@ -4,11 +4,13 @@
 set -euo pipefail
 
 purpose=${1:-test}
-packages=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev libncurses-dev)
+# run: what scripts/run.sh needs to build trevalo. test: also trevalo-view (libpng), the tests,
+# benchmarks and fuzzers, and the .deb (dpkg-dev, for its computed dependencies).
+packages=(g++ cmake ninja-build pkg-config zlib1g-dev libncurses-dev)
 if [ "$purpose" = test ]; then
   # dosbox: the end-to-end tests start a real DOS program in it, drawing to no display.
-  packages+=(clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-             libvterm-dev libstb-dev tmux screen dosbox)
+  packages+=(libpng-dev clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev
+             libbenchmark-dev libvterm-dev libstb-dev tmux screen dpkg-dev dosbox)
 fi
 
 missing=()

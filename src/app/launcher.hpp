@@ -13,4 +13,7 @@ namespace trevalo {
 // the variant is a DOS program with no emulator or display to start it.
 Status launch_game(Console& console, Shell& shell, LaunchVariant variant);
 
+// The variant's program, relative to the game directory: "SQUADATA\BIN\OPENDAY\KOV.EXE".
+std::string_view variant_program(LaunchVariant variant);
+
 }  // namespace trevalo

@@ -14,12 +14,16 @@
 
 namespace trevalo {
 
-std::unique_ptr<Shell> make_system_shell(Console& console) {
+std::optional<std::string> comspec_from_environment() {
     // An empty COMSPEC counts as none, as "SET COMSPEC=" removes the variable on DOS.
-    std::optional<std::string> comspec;
     if (const char* value = std::getenv("COMSPEC"); value != nullptr && *value != '\0') {
-        comspec = value;
+        return value;
     }
+    return std::nullopt;
+}
+
+std::unique_ptr<Shell> make_system_shell(Console& console) {
+    std::optional<std::string> comspec = comspec_from_environment();
     std::error_code error;
     std::filesystem::path working_directory = std::filesystem::current_path(error);
     return std::make_unique<SystemShell>(
