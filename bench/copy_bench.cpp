@@ -173,7 +173,12 @@ void copy_campaign(benchmark::State& state, const Campaign& campaign) {
                 BuiltinInterpreter interpreter(console, programs, copier,
                                                keeping == Keeping::Off ? nullptr : &keeper);
                 for (const std::string_view folder : campaign_folders) {
-                    interpreter.run("copy " + std::string(folder) + "\\*.* ..", campaign.data());
+                    if (!interpreter
+                             .run("copy " + std::string(folder) + "\\*.* ..", campaign.data())
+                             .ok()) {
+                        state.SkipWithError("a copy line ended the run");
+                        return;
+                    }
                 }
                 keeper.flush();
                 builtin_seconds.push_back(seconds_since(start));

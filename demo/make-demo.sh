@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Lays out the demo campaign: a game directory with its KOV.EXE variants and the data directory
 # TREVALO. A folder it laid out before is reset to the demo's first state; any other folder that
-# is not empty is refused, so a mistyped path can never wipe a real game directory.
-# Usage: make-demo.sh GAME_DIRECTORY
+# is not empty is refused, so a mistyped path can never wipe a real game directory. With --dos the
+# five KOV.EXE files are tiny DOS programs (from demo/dos, written by tools/make_dos_standins.cpp)
+# that trevalo starts in a DOS emulator; otherwise they are shell scripts.
+# Usage: make-demo.sh [--dos] GAME_DIRECTORY
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+dos=false
+if [ "${1:-}" = --dos ]; then
+  dos=true
+  shift
+fi
 if [ $# -ne 1 ] || [ -z "$1" ]; then
-  echo "usage: make-demo.sh GAME_DIRECTORY" >&2
+  echo "usage: make-demo.sh [--dos] GAME_DIRECTORY" >&2
   exit 2
 fi
 game=$1
@@ -26,7 +33,11 @@ if [ -d "$game" ] && [ -n "$(ls -A "$game")" ]; then
 fi
 mkdir -p "$game"
 cp -R "$here/game/." "$game/"
-# The stand-in games must stay runnable whatever the checkout or the package did to their modes.
+if $dos; then
+  cp -R "$here/dos/." "$game/"
+fi
+# The stand-in games must stay runnable whatever the checkout or the package did to their modes
+# (the DOS ones need no mode, and an executable one does no harm).
 find "$game" -iname 'KOV.EXE' -exec chmod +x {} +
 echo "The demo campaign of trevalo, laid out by make-demo.sh; running it again resets this folder." \
   >"$game/$marker"

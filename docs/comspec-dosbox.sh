@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# An example COMSPEC for trevalo: it runs the game in the DOSBox emulator and carries out the
-# mission manager's file commands (copy, del, ren) itself. trevalo starts it as
+# An example COMSPEC for trevalo: it carries out the mission manager's file commands (copy, del,
+# ren) itself and starts the game, in the DOSBox emulator when it is a DOS program. trevalo starts
+# it as
 #     comspec-dosbox.sh /C "LINE"
 # in the directory the line is meant for: the data directory for the file commands, the game
-# directory for the game. Without DOSBox installed it starts the game as a program of this system,
-# which is what the demo campaign's stand-in games are.
+# directory for the game. A program of this system (a file starting with the ELF magic or "#!",
+# such as the demo campaign's stand-in games) is started as it is. trevalo's built-in interpreter
+# does all this without a COMSPEC; a script like this one is where to start for doing it your way.
 # Usage: COMSPEC=/path/to/comspec-dosbox.sh trevalo
 #
 # Its exit status is what trevalo reads for copy, del and ren: 0 when every file the line names was
@@ -105,10 +107,24 @@ case ${command,,} in
     ;;
   *)
     # Anything else is a program to start: the game.
-    if command -v dosbox >/dev/null; then
-      exec dosbox -c "mount c \"$PWD\"" -c "c:" -c "$line" -c "exit"
+    matching "$command"
+    program=${files[0]:-./$command}
+    magic=$(head -c 4 -- "$program" 2>/dev/null | tr -d '\0')
+    case $magic in
+      $'\x7f'ELF* | '#!'*) native=true ;;
+      *) case ${command^^} in *.EXE | *.COM | *.BAT) native=false ;; *) native=true ;; esac ;;
+    esac
+    if $native; then
+      exec "./${program#./}" ${first:+"$first"} ${second:+"$second"}
     fi
-    exec "./$command" ${first:+"$first"} ${second:+"$second"}
+    if ! command -v dosbox >/dev/null; then
+      echo "$command is a DOS program, and dosbox is not installed (apt-get install dosbox)" >&2
+      exit 1
+    fi
+    # DOSBox's console chatter goes to a log, not over the mission manager's screen.
+    log_folder=${XDG_STATE_HOME:-$HOME/.local/state}/trevalo
+    mkdir -p "$log_folder"
+    exec dosbox -c "mount c ." -c "c:" -c "$line" -c "exit" >"$log_folder/emulator.log" 2>&1
     ;;
 esac
 exit $failed

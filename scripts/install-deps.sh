@@ -8,8 +8,9 @@ purpose=${1:-test}
 # benchmarks and fuzzers, and the .deb (dpkg-dev, for its computed dependencies).
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libncurses-dev libxxhash-dev)
 if [ "$purpose" = test ]; then
+  # dosbox: the end-to-end tests start a real DOS program in it, drawing to no display.
   packages+=(libpng-dev clang clang-format clang-tidy libclang-rt-14-dev googletest libgtest-dev
-             libgmock-dev libbenchmark-dev libvterm-dev libstb-dev tmux screen dpkg-dev)
+             libgmock-dev libbenchmark-dev libvterm-dev libstb-dev tmux screen dpkg-dev dosbox)
 fi
 
 missing=()

@@ -232,8 +232,8 @@ CheckItem check_game_directory(const fs::path& game_directory) {
 
 std::string program_finding(const fs::path& program, const CheckEnvironment& environment,
                             CheckMark& mark) {
-    switch (program_kind(program)) {
-        case ProgramKind::Dos:
+    switch (program_signature(program)) {
+        case ProgramSignature::Dos:
             if (environment.comspec) {
                 return "DOS program, started through COMSPEC (" + *environment.comspec + ")";
             }
@@ -241,15 +241,18 @@ std::string program_finding(const fs::path& program, const CheckEnvironment& env
                 return "DOS program, started in " + environment.emulator->string();
             }
             mark = CheckMark::Fault;
+            if (!environment.emulator_problem.empty()) {
+                return environment.emulator_problem;
+            }
             return "DOS program and no DOS emulator to start it: install one (apt-get install "
                    "dosbox) or name it in TREVALO_EMULATOR";
-        case ProgramKind::Native:
+        case ProgramSignature::Native:
             if (!is_executable(program)) {
                 mark = CheckMark::Fault;
                 return "a program of this system that may not be run: chmod +x " + program.string();
             }
             return "a program of this system";
-        case ProgramKind::Unknown:
+        case ProgramSignature::Unknown:
             mark = CheckMark::Warning;
             return "neither a DOS program nor one of this system: is it the right file?";
     }

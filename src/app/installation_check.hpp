@@ -22,6 +22,7 @@ struct CheckItem {
 struct CheckEnvironment {
     std::optional<std::string> comspec;             // the interpreter command lines go through
     std::optional<std::filesystem::path> emulator;  // the emulator DOS programs are started in
+    std::string emulator_problem;  // why there is none, when the look-up said ("it is a DOS ...")
     // Free bytes where the set-up copies to; nothing: ask the file system.
     std::optional<std::uintmax_t> available_bytes;
 };

@@ -111,6 +111,8 @@ Status launch_game(Console& console, Shell& shell, LaunchVariant variant) {
         return Stop::refused(std::string(variant_file(plan)) +
                              " is missing in the game directory; KOV.EXE was left as it was");
     }
+    // A DOS variant that could not be started (no emulator, no display) leaves KOV.EXE as it was.
+    TREVALO_TRY(shell.check_startable(variant_file(plan)));
     // The delete and copy lines run so that KOV.EXE is never lost: a variant that could not be
     // put in place leaves the old KOV.EXE and a Refused stop, and the game is not started.
     TREVALO_TRY(shell.replace_file({.delete_line = delete_game_line,

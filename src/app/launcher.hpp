@@ -12,7 +12,9 @@ inline constexpr std::string_view game_program = "KOV.EXE";
 
 // Shows the variant's banner, moves to the game directory, puts the variant's KOV.EXE in place and
 // starts the game; returns when it has ended. Stops with a Refused report, leaving KOV.EXE as it
-// was and the game not started, when the variant's KOV.EXE is missing or could not be put in place.
+// was and the game not started, when the variant's KOV.EXE is missing or could not be put in place;
+// with CannotStart, before any change either, when the variant is a DOS program with no emulator or
+// display to start it.
 Status launch_game(Console& console, Shell& shell, LaunchVariant variant);
 
 // The variant's program, relative to the game directory: "SQUADATA\BIN\OPENDAY\KOV.EXE".

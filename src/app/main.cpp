@@ -79,8 +79,11 @@ int run_check() {
                      error.message().c_str());
         return 3;
     }
+    std::string emulator_problem;
+    std::optional<std::filesystem::path> emulator = trevalo::find_dos_emulator(emulator_problem);
     const trevalo::CheckEnvironment environment{.comspec = trevalo::comspec_from_environment(),
-                                                .emulator = trevalo::find_dos_emulator(),
+                                                .emulator = std::move(emulator),
+                                                .emulator_problem = std::move(emulator_problem),
                                                 .available_bytes = std::nullopt};
     std::vector<trevalo::CheckItem> items = trevalo::check_installation(data_directory, environment);
     items.push_back(trevalo::kept_originals_item(trevalo::count_kept_originals(data_directory)));

@@ -123,6 +123,9 @@ ProgramEnd run_program(Console& console, Shell& shell) {
             console.print_failure_report(shown);
             return {3, stop.detail};
         }
+        case StopKind::CannotStart:
+            console.present();
+            return {4, stop.detail};
     }
     return {255, "stopped"};
 }

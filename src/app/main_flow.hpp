@@ -19,7 +19,8 @@ struct ProgramEnd {
 // Runs the main flow and turns its end into the process's exit status: 0 after a normal end or a
 // break, 255 after a fatal error, 3 when a command line failed or KOV.EXE could not be put in
 // place (each after its report on the screen, in colours that can be read), 1 when the keyboard
-// input ended. The message repeats the report for standard error.
+// input ended, 4 when a program could not be started. The message repeats the report for standard
+// error.
 ProgramEnd run_program(Console& console, Shell& shell);
 
 }  // namespace trevalo

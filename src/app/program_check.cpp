@@ -6,25 +6,27 @@
 #include <fstream>
 #include <string>
 
+#include "shell/dos_emulator.hpp"
+
 namespace trevalo {
 
-ProgramKind program_kind_of_bytes(std::string_view first_bytes) {
+ProgramSignature program_signature_of_bytes(std::string_view first_bytes) {
     if (first_bytes.starts_with("MZ") || first_bytes.starts_with("ZM")) {
-        return ProgramKind::Dos;
+        return ProgramSignature::Dos;
     }
     if (first_bytes.starts_with("\x7f"
                                 "ELF") ||
         first_bytes.starts_with("#!")) {
-        return ProgramKind::Native;
+        return ProgramSignature::Native;
     }
-    return ProgramKind::Unknown;
+    return ProgramSignature::Unknown;
 }
 
-ProgramKind program_kind(const std::filesystem::path& file) {
+ProgramSignature program_signature(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::array<char, 4> bytes{};
     in.read(bytes.data(), bytes.size());
-    return program_kind_of_bytes(
+    return program_signature_of_bytes(
         std::string_view(bytes.data(), static_cast<std::size_t>(in.gcount())));
 }
 
@@ -61,14 +63,14 @@ std::optional<std::filesystem::path> find_in_search_path(std::string_view name,
     }
 }
 
-std::optional<std::filesystem::path> find_dos_emulator() {
-    const char* path = std::getenv("PATH");
-    const std::string_view search_path = path != nullptr ? path : "/usr/bin:/bin";
-    if (const char* chosen = std::getenv("TREVALO_EMULATOR");
-        chosen != nullptr && *chosen != '\0') {
-        return find_in_search_path(chosen, search_path);
+std::optional<std::filesystem::path> find_dos_emulator(std::string& problem) {
+    const EmulatorChoice choice = choose_emulator(
+        read_emulator_settings([](const char* name) { return std::getenv(name); }), "it");
+    problem = choice.problem;
+    if (!choice.command) {
+        return std::nullopt;
     }
-    return find_in_search_path("dosbox", search_path);
+    return choice.command->program;
 }
 
 }  // namespace trevalo

@@ -13,23 +13,23 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ProgramCheckTest, TheFirstBytesTellTheKind) {
-    const std::pair<std::string, ProgramKind> cases[] = {
-        {std::string("MZ\x90\0\3", 5), ProgramKind::Dos},
-        {"ZM", ProgramKind::Dos},
+    const std::pair<std::string, ProgramSignature> cases[] = {
+        {std::string("MZ\x90\0\3", 5), ProgramSignature::Dos},
+        {"ZM", ProgramSignature::Dos},
         {"\x7f"
          "ELF\2\1",
-         ProgramKind::Native},
-        {"#!/bin/sh\n", ProgramKind::Native},
-        {"", ProgramKind::Unknown},
-        {"M", ProgramKind::Unknown},
-        {"mz", ProgramKind::Unknown},
+         ProgramSignature::Native},
+        {"#!/bin/sh\n", ProgramSignature::Native},
+        {"", ProgramSignature::Unknown},
+        {"M", ProgramSignature::Unknown},
+        {"mz", ProgramSignature::Unknown},
         {"\x7f"
          "EL",
-         ProgramKind::Unknown},
-        {"# a comment\n", ProgramKind::Unknown},
+         ProgramSignature::Unknown},
+        {"# a comment\n", ProgramSignature::Unknown},
     };
     for (const auto& [bytes, kind] : cases) {
-        EXPECT_EQ(program_kind_of_bytes(bytes), kind) << bytes;
+        EXPECT_EQ(program_signature_of_bytes(bytes), kind) << bytes;
     }
 }
 

@@ -1,5 +1,5 @@
-// Wires the shell services to this machine: COMSPEC's interpreter or the built-in one, and the
-// platform's ways of starting programs and copying files.
+// Wires the shell services to this machine: COMSPEC's interpreter or the built-in one, the DOS
+// emulator settings, and the platform's ways of starting programs and copying files.
 #include "app/system_setup.hpp"
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "platform/file_copy.hpp"
 #include "platform/process.hpp"
 #include "shell/comspec_runner.hpp"
+#include "shell/dos_emulator.hpp"
 #include "shell/system_shell.hpp"
 
 namespace trevalo {
@@ -36,7 +37,9 @@ std::unique_ptr<Shell> make_system_shell(Console& console) {
                             .copier = std::make_unique<SystemFileCopier>(),
                             .comspec = std::move(comspec),
                             .working_directory = std::move(working_directory),
-                            .keep_originals = true});
+                            .keep_originals = true,
+                            .emulators = read_emulator_settings(
+                                [](const char* name) { return std::getenv(name); })});
 }
 
 }  // namespace trevalo

@@ -35,13 +35,14 @@ enum class StopKind : std::uint8_t {
     InputClosed,  // the keyboard went away (terminal closed): one line, non-zero status
     Refused,      // KOV.EXE could not be put in place, and the game was not started: status 3
     LineFailed,   // a command line could not create, replace, delete or rename a file: status 3
+    CannotStart,  // a program could not be started (no emulator, no display): one line, status 4
 };
 
 struct Stop {
     StopKind kind = StopKind::Fatal;
     FatalError error = FatalError::IllegalFunctionCall;
     FatalLocation location{};
-    // The one-line report of InputClosed, Refused and LineFailed; for a fatal error, the cause in
+    // The one-line report of InputClosed, Refused, LineFailed and CannotStart; for a fatal error, the cause in
     // words a user can act on, when one is known (the report itself only has the address).
     std::string detail;
 
@@ -57,6 +58,9 @@ struct Stop {
     }
     static Stop line_failed(std::string detail) {
         return Stop{StopKind::LineFailed, {}, {}, std::move(detail)};
+    }
+    static Stop cannot_start(std::string detail) {
+        return Stop{StopKind::CannotStart, {}, {}, std::move(detail)};
     }
 };
 

@@ -1,4 +1,5 @@
-// Starting programs on POSIX systems: posix_spawn, a pipe for captured output, waitpid.
+// Starting programs on POSIX systems: posix_spawn, a pipe for captured output or a file for the
+// output kept off the screen, waitpid.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/descriptor.hpp"
 #include "platform/process.hpp"
 #include "platform/terminal_signals.hpp"
+#include "platform/spawn_support.hpp"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
 
@@ -139,11 +142,14 @@ private:
     posix_spawnattr_t m_attributes{};
 };
 
-void close_descriptor(int& descriptor) {
-    if (descriptor >= 0) {
-        close(descriptor);
-        descriptor = -1;
+// The file a program's output goes to, or the null device when it cannot be written: the output
+// is kept off the screen either way.
+Descriptor open_output_file(const std::filesystem::path& file) {
+    Descriptor output(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!output.valid()) {
+        output.reset(open("/dev/null", O_WRONLY | O_CLOEXEC));
     }
+    return output;
 }
 
 }  // namespace
@@ -160,18 +166,23 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
     argv.push_back(nullptr);
 
     SpawnSettings settings;
-    int output_pipe[2] = {-1, -1};
+    Descriptor pipe_read;
+    Descriptor output;  // the program's end of the pipe, or its output file
     if (request.capture_output) {
-        if (pipe2(output_pipe, O_CLOEXEC) != 0) {
+        if (!open_private_pipe(pipe_read, output)) {
             outcome.start_error = start_error_of(errno);
             return outcome;
         }
         posix_spawn_file_actions_addopen(settings.actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(settings.actions(), output_pipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(settings.actions(), output_pipe[1], STDERR_FILENO);
+    } else if (!request.output_file.empty()) {
+        output = open_output_file(request.output_file);
+    }
+    if (output.valid()) {
+        posix_spawn_file_actions_adddup2(settings.actions(), output.get(), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(settings.actions(), output.get(), STDERR_FILENO);
     }
     if (!request.working_directory.empty()) {
-        posix_spawn_file_actions_addchdir_np(settings.actions(), request.working_directory.c_str());
+        add_working_directory(*settings.actions(), request.working_directory.c_str());
     }
 
     SignalsWhileWaiting signals;
@@ -179,9 +190,8 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
     pid_t child = 0;
     const int spawn_error =
         posix_spawn(&child, argv[0], settings.actions(), settings.attributes(), argv.data(), environ);
-    close_descriptor(output_pipe[1]);
+    output.reset();  // only the program writes to it now, so the pipe ends when the program does
     if (spawn_error != 0) {
-        close_descriptor(output_pipe[0]);
         outcome.start_error = start_error_of(spawn_error);
         return outcome;
     }
@@ -189,11 +199,11 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
     // Reading to the end while the program runs keeps it from blocking on a full pipe. Only the
     // last part is kept: the screen shows no more, and a program that prints without end must not
     // fill the memory.
-    if (output_pipe[0] >= 0) {
+    if (pipe_read.valid()) {
         terminal_signals::watch_file_command(child);
         char buffer[4096];
         for (;;) {
-            const ssize_t count = read(output_pipe[0], buffer, sizeof buffer);
+            const ssize_t count = read(pipe_read.get(), buffer, sizeof buffer);
             if (count > 0) {
                 outcome.output.append(buffer, static_cast<std::size_t>(count));
                 if (outcome.output.size() > 2 * kept_output_bytes) {
@@ -203,7 +213,7 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
                 break;
             }
         }
-        close_descriptor(output_pipe[0]);
+        pipe_read.reset();
     }
 
     int wait_status = 0;

@@ -11,6 +11,8 @@
 
 #include "dosname/dos_path.hpp"
 #include "dosname/dos_pattern.hpp"
+#include "shell/program_kind.hpp"
+#include "shell/shell.hpp"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +83,37 @@ LineFailure failure_of(const fs::path& file, std::string_view message, const std
     reason += error.message();
     reason += ")";
     return LineFailure{std::move(reason)};
+}
+
+// The program a line's first word names: the file itself, or, for a name without an extension,
+// the first of the name with ".COM", ".EXE" or ".BAT" that is there, as on DOS.
+std::optional<fs::path> find_program(const fs::path& working_directory, std::string_view word) {
+    std::optional<fs::path> program = resolve_dos_path(working_directory, word);
+    if (!program && split_name(split_dos_path(word).name).extension.empty()) {
+        for (const std::string_view extension : program_extensions) {
+            program =
+                resolve_dos_path(working_directory, std::string(word) + std::string(extension));
+            if (program) {
+                break;
+            }
+        }
+    }
+    return program;
+}
+
+std::string_view start_failure_reason(StartError error) {
+    switch (error) {
+        case StartError::NotFound:
+            return "it is not there";
+        case StartError::NotRunnable:
+            return "it is not a program this system can run";
+        case StartError::OutOfMemory:
+            return "the system has too little memory for it";
+        case StartError::None:
+        case StartError::Other:
+            break;
+    }
+    return "the system refused to start it";
 }
 
 // The files a copy line takes: all files of a folder, or those of a folder matching a pattern.
@@ -197,10 +230,23 @@ LineResult copy_files(Console& console, FileCopier& copier, OriginalsKeeper* kee
 
 }  // namespace
 
-LineResult BuiltinInterpreter::run(std::string_view line, const fs::path& working_directory) {
+Status BuiltinInterpreter::run(std::string_view line, const fs::path& working_directory) {
+    const CommandLine command = parse_command_line(line);
+    if (command.verb == CommandVerb::Program) {
+        return start_program(command, line, working_directory);
+    }
+    if (const LineResult failure = run_file_line(line, working_directory)) {
+        return Stop::line_failed(failed_line_report(line, failure->reason));
+    }
+    return {};
+}
+
+LineResult BuiltinInterpreter::run_file_line(std::string_view line,
+                                             const fs::path& working_directory) {
     const CommandLine command = parse_command_line(line);
     switch (command.verb) {
         case CommandVerb::Empty:
+        case CommandVerb::Program:
             return {};
         case CommandVerb::Copy:
             return copy(command, working_directory);
@@ -208,9 +254,6 @@ LineResult BuiltinInterpreter::run(std::string_view line, const fs::path& workin
             return remove(command, working_directory);
         case CommandVerb::Rename:
             return rename(command, working_directory);
-        case CommandVerb::Program:
-            start_program(command, working_directory);
-            return {};
     }
     return {};
 }
@@ -339,20 +382,30 @@ LineResult BuiltinInterpreter::rename(const CommandLine& command, const fs::path
     return failure;
 }
 
-void BuiltinInterpreter::start_program(const CommandLine& command,
-                                       const fs::path& working_directory) {
-    std::optional<fs::path> program = resolve_dos_path(working_directory, command.word);
-    if (!program && split_name(split_dos_path(command.word).name).extension.empty()) {
-        for (const std::string_view extension : program_extensions) {
-            program = resolve_dos_path(working_directory, std::string(command.word) + std::string(extension));
-            if (program) {
-                break;
-            }
-        }
+Status BuiltinInterpreter::check_startable(std::string_view path,
+                                           const fs::path& working_directory) {
+    const std::optional<fs::path> program = resolve_dos_path(working_directory, path);
+    if (!program || is_folder(*program) || classify_program(*program) == ProgramKind::Native) {
+        return {};
     }
+    const EmulatorChoice choice = choose_emulator(m_emulators, path);
+    if (!choice.command) {
+        return Stop::cannot_start(choice.problem);
+    }
+    return {};
+}
+
+Status BuiltinInterpreter::start_program(const CommandLine& command, std::string_view line,
+                                         const fs::path& working_directory) {
+    const std::optional<fs::path> program = find_program(working_directory, command.word);
     if (!program || is_folder(*program)) {
         m_console.print_line(bad_command);
-        return;
+        return Stop::cannot_start(std::string(command.word) +
+                                  " cannot be started: there is no such program in " +
+                                  working_directory.string());
+    }
+    if (classify_program(*program) == ProgramKind::Dos) {
+        return start_in_emulator(*program, line, working_directory);
     }
     ProcessRequest request;
     request.program = *program;
@@ -362,18 +415,54 @@ void BuiltinInterpreter::start_program(const CommandLine& command,
     m_console.suspend_display();
     const ProcessOutcome outcome = m_runner.run(request);
     m_console.resume_display();
-    switch (outcome.start_error) {
-        case StartError::None:
-            return;
-        case StartError::OutOfMemory:
-            m_console.print_line(insufficient_memory);
-            return;
-        case StartError::NotFound:
-        case StartError::NotRunnable:
-        case StartError::Other:
-            m_console.print_line(bad_command);
-            return;
+    if (outcome.start_error == StartError::None) {
+        return {};  // the program ran; what it did and how it ended is its own business
     }
+    m_console.print_line(outcome.start_error == StartError::OutOfMemory ? insufficient_memory
+                                                                        : bad_command);
+    return Stop::cannot_start(std::string(command.word) + " cannot be started: " +
+                              std::string(start_failure_reason(outcome.start_error)));
+}
+
+Status BuiltinInterpreter::start_in_emulator(const fs::path& program, std::string_view line,
+                                             const fs::path& working_directory) {
+    const std::string program_name = program.filename().string();
+    const EmulatorChoice choice = choose_emulator(m_emulators, program_name);
+    if (!choice.command) {
+        return Stop::cannot_start(choice.problem);
+    }
+    const EmulatorCommand& emulator = *choice.command;
+    ProcessRequest request;
+    request.program = emulator.program;
+    request.arguments = fill_placeholders(emulator.arguments, working_directory, line, program);
+    request.working_directory = working_directory;
+    request.capture_output = false;
+    request.output_file = m_emulators.log_file;
+    if (!request.output_file.empty()) {
+        std::error_code ignored;  // without its folder the log cannot be written, and is dropped
+        fs::create_directories(request.output_file.parent_path(), ignored);
+    }
+    m_console.suspend_display();
+    const ProcessOutcome outcome = m_runner.run(request);
+    m_console.resume_display();
+    const std::string intro = program_name + " is a DOS program, and the emulator " + emulator.name;
+    if (outcome.start_error != StartError::None) {
+        return Stop::cannot_start(intro + " cannot be started: " +
+                                  std::string(start_failure_reason(outcome.start_error)));
+    }
+    const std::string log_note = m_emulators.log_file.empty()
+                                     ? std::string()
+                                     : "; its messages are in " + m_emulators.log_file.string();
+    if (const auto failure = reported_failure(emulator, m_emulators.log_file)) {
+        return Stop::cannot_start(intro + " gave up" + (failure->empty() ? "" : ": " + *failure) +
+                                  log_note);
+    }
+    if (outcome.exit_status != 0) {
+        // A DOS program's own exit code never reaches the emulator's: this is the emulator failing.
+        return Stop::cannot_start(intro + " ended with status " +
+                                  std::to_string(outcome.exit_status) + log_note);
+    }
+    return {};
 }
 
 }  // namespace trevalo

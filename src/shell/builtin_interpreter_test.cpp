@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "console/headless_frontend.hpp"
+#include "dosname/dos_pattern.hpp"
 #include "support/fake_process_runner.hpp"
+#include "support/screen_text.hpp"
 #include "support/temporary_tree.hpp"
 #include "support/screen_text.hpp"
 
@@ -19,7 +21,10 @@ class BuiltinInterpreterTest : public ::testing::Test {
 protected:
     BuiltinInterpreterTest() { tree.make_folder("TREVALO"); }
 
-    LineResult run(std::string_view line) { return interpreter.run(line, tree / "TREVALO"); }
+    LineResult run(std::string_view line) { return interpreter.run_file_line(line, tree / "TREVALO"); }
+    void run_in(std::string_view line, const fs::path& folder) {
+        EXPECT_TRUE(interpreter.run(line, folder).ok()) << line;
+    }
     // The rows the interpreter printed, trailing blanks removed, up to the cursor's row.
     Names printed() const {
         Names rows;
@@ -73,7 +78,7 @@ TEST_F(BuiltinInterpreterTest, KeepsPermissionBitsAndModificationTime) {
     fs::permissions(variant, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_exec);
     fs::last_write_time(variant, testing::old_time());
-    interpreter.run("COPY SQUADATA\\BIN\\OPENDAY\\KOV.EXE", tree.root());
+    run_in("COPY SQUADATA\\BIN\\OPENDAY\\KOV.EXE", tree.root());
     EXPECT_EQ(fs::status(tree / "KOV.EXE").permissions(), fs::status(variant).permissions());
     EXPECT_EQ(fs::last_write_time(tree / "KOV.EXE"), fs::last_write_time(variant));
     EXPECT_EQ(tree.read("KOV.EXE"), "#!/bin/sh\n");
@@ -132,7 +137,7 @@ TEST_F(BuiltinInterpreterTest, DeletingWithoutAMatchChangesNothing) {
 
 TEST_F(BuiltinInterpreterTest, DeletesTheGameExecutableWhateverItsLetterCase) {
     tree.write("kov.exe", "old");
-    interpreter.run("DEL KOV.EXE", tree.root());
+    run_in("DEL KOV.EXE", tree.root());
     EXPECT_EQ(tree.names(), (Names{"TREVALO"}));
 }
 
@@ -159,33 +164,163 @@ TEST_F(BuiltinInterpreterTest, RenamingWithoutAMatchChangesNothing) {
 }
 
 TEST_F(BuiltinInterpreterTest, StartsAProgramFoundWithoutRegardToCaseOnTheRealTerminal) {
-    tree.write("kov.exe", "#!/bin/sh\n");
-    interpreter.run("KOV.EXE -nosound", tree.root());
+    tree.write("kov.exe", "#!/bin/sh\n");  // a script of this system, whatever its name says
+    EXPECT_TRUE(interpreter.run("KOV.EXE -nosound", tree.root()).ok());
     ASSERT_EQ(runner.requests.size(), 1U);
     EXPECT_EQ(runner.requests[0].program, tree / "kov.exe");
     EXPECT_EQ(runner.requests[0].arguments, (Names{"-nosound"}));
     EXPECT_EQ(runner.requests[0].working_directory, tree.root());
     EXPECT_FALSE(runner.requests[0].capture_output);
+    EXPECT_TRUE(runner.requests[0].output_file.empty());
     EXPECT_EQ(keyboard.suspends(), 1);
     EXPECT_EQ(keyboard.resumes(), 1);
-    interpreter.run("kov", tree.root());  // the extension may be left out, as on DOS
+    runner.outcome.exit_status = 3;  // whatever the game did, it has ended
+    // The extension may be left out, as on DOS.
+    EXPECT_TRUE(interpreter.run("kov", tree.root()).ok());
     ASSERT_EQ(runner.requests.size(), 2U);
     EXPECT_EQ(runner.requests[1].program, tree / "kov.exe");
 }
 
-TEST_F(BuiltinInterpreterTest, AProgramThatIsNotThereOrCannotRunGetsAMessage) {
+TEST_F(BuiltinInterpreterTest, AProgramThatIsNotThereOrCannotRunEndsTheRunWithAReason) {
     tree.make_folder("TREVALO/KOV.EXE");
-    run("KOV.EXE");
-    run("NOTHERE.EXE");
+    tree.write("TREVALO/data.txt", "not a program");
+    tree.write("TREVALO/big", "\x7f" "ELF");
+    struct Case {
+        std::string_view line;
+        StartError start_error;
+        bool reaches_the_system;
+        std::string_view reason;
+        std::string_view printed;
+    };
+    const Case cases[] = {
+        {"KOV.EXE", StartError::None, false,
+         "KOV.EXE cannot be started: there is no such program in ", "Bad command or file name"},
+        {"NOTHERE.EXE", StartError::None, false,
+         "NOTHERE.EXE cannot be started: there is no such program", "Bad command or file name"},
+        {"data.txt", StartError::NotRunnable, true,
+         "data.txt cannot be started: it is not a program this system can run",
+         "Bad command or file name"},
+        {"big", StartError::OutOfMemory, true,
+         "big cannot be started: the system has too little memory for it", "Insufficient memory"},
+    };
+    for (const Case& test : cases) {
+        runner.requests.clear();
+        runner.outcome.start_error = test.start_error;
+        const int row = console.cursor_row();
+        const Status status = interpreter.run(test.line, tree / "TREVALO");
+        ASSERT_FALSE(status.ok()) << test.line;
+        EXPECT_EQ(status.stop().kind, StopKind::CannotStart);
+        EXPECT_TRUE(status.stop().detail.starts_with(test.reason)) << status.stop().detail;
+        EXPECT_EQ(runner.requests.size(), test.reaches_the_system ? 1U : 0U) << test.line;
+        EXPECT_EQ(testing::trimmed_row(console.text_screen(), row), test.printed) << test.line;
+    }
+    EXPECT_EQ(keyboard.suspends(), keyboard.resumes());
+}
+
+// DOS programs on a machine whose PATH holds stand-in emulators (files that are never run: the
+// process runner only records).
+class DosProgramTest : public BuiltinInterpreterTest {
+protected:
+    fs::path emulator(std::string_view name) {
+        const fs::path file = tree.write("bin/" + std::string(name), "#!/bin/sh\n");
+        fs::permissions(file, fs::perms::owner_all);
+        return file;
+    }
+    EmulatorSettings settings() const {
+        return {.command_template = std::nullopt,
+                .search_path = (tree / "bin").string(),
+                .has_display = true,
+                .log_file = tree / "state/trevalo/emulator.log"};
+    }
+    BuiltinInterpreter with(EmulatorSettings emulators) {
+        return BuiltinInterpreter(console, runner, copier, std::move(emulators));
+    }
+};
+
+TEST_F(DosProgramTest, StartsInTheEmulatorWithTheGameDirectoryAsDriveC) {
+    const fs::path dosbox = emulator("dosbox");
+    const Names dosbox_words = {"-c", "mount c .", "-c", "c:", "-c", "KOV.EXE", "-c", "exit"};
+    struct Case {
+        std::string_view name;
+        std::string_view content;
+    };
+    // A real KOV.EXE starts with "MZ"; a ".COM" image has no signature; a ".BAT" is text.
+    const Case cases[] = {{"KOV.EXE", "MZ\x90\x00"},        {"KOV.EXE", "\xb4\x4c\xcd\x21"},
+                          {"KOV.EXE", ""},                 {"kov.com", "\xb4\x4c\xcd\x21"},
+                          {"Kov.Bat", "@echo off\r\n"}};
+    for (const Case& test : cases) {
+        runner.requests.clear();
+        fs::remove_all(tree / "game");
+        tree.write("game/" + std::string(test.name), test.content);
+        BuiltinInterpreter dos = with(settings());
+        const std::string line =
+            split_name(test.name).base == "KOV" ? "KOV.EXE" : std::string(test.name);
+        EXPECT_TRUE(dos.run(line, tree / "game").ok()) << test.name;
+        ASSERT_EQ(runner.requests.size(), 1U) << test.name;
+        const ProcessRequest& request = runner.requests[0];
+        EXPECT_EQ(request.program, dosbox);
+        Names expected = dosbox_words;
+        expected[5] = line;
+        EXPECT_EQ(request.arguments, expected);
+        EXPECT_EQ(request.working_directory, tree / "game");
+        EXPECT_FALSE(request.capture_output);
+        EXPECT_EQ(request.output_file, tree / "state/trevalo/emulator.log");
+    }
+    EXPECT_TRUE(fs::is_directory(tree / "state/trevalo"));  // made for the log
+    EXPECT_EQ(keyboard.suspends(), 5);
+    EXPECT_EQ(keyboard.resumes(), 5);
+}
+
+TEST_F(DosProgramTest, AnEmulatorThatFailsEndsTheRunNamingItsLog) {
+    emulator("dosbox");
+    tree.write("KOV.EXE", "MZ");
+    BuiltinInterpreter dos = with(settings());
+    runner.outcome.exit_status = 1;
+    Status status = dos.run("KOV.EXE", tree.root());
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.stop().kind, StopKind::CannotStart);
+    EXPECT_EQ(status.stop().detail,
+              "KOV.EXE is a DOS program, and the emulator dosbox ended with status 1; its messages "
+              "are in " + (tree / "state/trevalo/emulator.log").string());
+    runner.outcome = {.start_error = StartError::NotRunnable, .exit_status = 0, .output = {}};
+    status = dos.run("KOV.EXE", tree.root());
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.stop().detail,
+              "KOV.EXE is a DOS program, and the emulator dosbox cannot be started: it is not a "
+              "program this system can run");
+}
+
+TEST_F(DosProgramTest, WithoutAnEmulatorOrADisplayNothingIsStarted) {
+    tree.write("KOV.EXE", "MZ");
+    EmulatorSettings nothing_on_path = settings();
+    EmulatorSettings no_display = settings();
+    no_display.has_display = false;
+    EmulatorSettings dos_only_here = settings();
+    emulator("dosbox");
+    nothing_on_path.search_path = (tree / "empty").string();
+    const std::pair<EmulatorSettings, std::string_view> cases[] = {
+        {nothing_on_path, "KOV.EXE is a DOS program, and no DOS emulator was found on PATH"},
+        {no_display, "KOV.EXE is a DOS program, and dosbox needs a graphical display"},
+    };
+    for (const auto& [emulators, message] : cases) {
+        BuiltinInterpreter dos = with(emulators);
+        for (const Status& status :
+             {dos.run("KOV.EXE", tree.root()), dos.check_startable("KOV.EXE", tree.root())}) {
+            ASSERT_FALSE(status.ok()) << message;
+            EXPECT_EQ(status.stop().kind, StopKind::CannotStart);
+            EXPECT_TRUE(status.stop().detail.starts_with(message)) << status.stop().detail;
+        }
+    }
     EXPECT_TRUE(runner.requests.empty());
     EXPECT_EQ(keyboard.suspends(), 0);
-    tree.write("TREVALO/data.txt", "not a program");
-    runner.outcome.start_error = StartError::NotRunnable;
-    run("data.txt");
-    EXPECT_EQ(runner.requests.size(), 1U);
-    EXPECT_EQ(keyboard.resumes(), 1);
-    EXPECT_EQ(printed(), (Names{"Bad command or file name", "Bad command or file name",
-                                "Bad command or file name"}));
+    // The check passes a DOS program with an emulator, any native program, and a missing file.
+    tree.write("native.exe", "\x7f" "ELF");
+    BuiltinInterpreter dos = with(dos_only_here);
+    BuiltinInterpreter none = with(nothing_on_path);
+    EXPECT_TRUE(dos.check_startable("kov.exe", tree.root()).ok());
+    EXPECT_TRUE(none.check_startable("NATIVE.EXE", tree.root()).ok());
+    EXPECT_TRUE(none.check_startable("SQUADATA\\BIN\\SQDDAY\\KOV.EXE", tree.root()).ok());
+    EXPECT_TRUE(runner.requests.empty());
 }
 
 TEST_F(BuiltinInterpreterTest, PrintsInTheCurrentColoursAtTheCursor) {

@@ -47,8 +47,8 @@ class OriginalsKeeperTest : public ::testing::Test {
         tree.write("TREVALO/side/allied/RAF.MNU", "raf menu");
     }
 
-    void in_data(std::string_view line) { interpreter.run(line, tree / "TREVALO"); }
-    void in_game(std::string_view line) { interpreter.run(line, tree.root()); }
+    void in_data(std::string_view line) { interpreter.run_file_line(line, tree / "TREVALO"); }
+    void in_game(std::string_view line) { interpreter.run_file_line(line, tree.root()); }
     std::string manifest() const { return tree.read("TREVALO/ORIGINAL/MANIFEST.TXT"); }
     std::string printed_row(int row) const {
         std::string text = console.text_screen().row_text(row);
@@ -147,7 +147,7 @@ TEST_F(OriginalsKeeperTest, ALaterRunGoesOnFromAJournalCutOffInTheMiddleOfALine)
     }
     OriginalsKeeper later(tree / "TREVALO", copier);
     BuiltinInterpreter next_run(console, runner, copier, &later);
-    next_run.run("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE", tree.root());
+    next_run.run_file_line("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE", tree.root());
     later.flush();
     const std::string text = manifest();
     EXPECT_EQ(text.find("00000000"), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(OriginalsKeeperTest, AJournalLongerThanItsNamesNeedIsWrittenAnewSayingThe
     const ManifestState long_state = read_manifest(manifest());
     OriginalsKeeper later(tree / "TREVALO", copier);
     BuiltinInterpreter next_run(console, runner, copier, &later);
-    next_run.run("copy side\\allied\\SIDE.DAT ..", tree / "TREVALO");
+    next_run.run_file_line("copy side\\allied\\SIDE.DAT ..", tree / "TREVALO");
     later.flush();
     const std::string text = manifest();
     EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 12);

@@ -41,10 +41,10 @@ class OriginalsRestoreTest : public ::testing::Test {
         for (const std::string_view line :
              {"del *.?qm", "del *.txt", "copy side\\allied\\*.* ..", "copy sqn\\19Sqn\\*.?qm",
               "copy sqn\\19Sqn\\*.txt", "del *.2qm", "ren ????????.1qm ????????.sqm"}) {
-            interpreter.run(line, tree / "TREVALO");
+            interpreter.run_file_line(line, tree / "TREVALO");
         }
-        interpreter.run("DEL KOV.EXE", tree.root());
-        interpreter.run("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE", tree.root());
+        interpreter.run_file_line("DEL KOV.EXE", tree.root());
+        interpreter.run_file_line("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE", tree.root());
     }
     void run_set_up() {
         OriginalsKeeper keeper(tree / "TREVALO", copier);

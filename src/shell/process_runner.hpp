@@ -26,6 +26,10 @@ struct ProcessRequest {
     // False: the program shares the terminal. Either way this process ignores the keyboard's
     // interrupt and quit signals until the program ends, as a command interpreter does.
     bool capture_output = false;
+    // When not empty (and not capturing): standard output and error go into this file, emptied
+    // first, so that a program's console chatter stays off the screen; standard input stays the
+    // terminal. A file that cannot be written drops the output instead.
+    std::filesystem::path output_file;
 };
 
 struct ProcessOutcome {

@@ -48,6 +48,11 @@ public:
     // Deletes a file of the working directory, found without regard to letter case; true when no
     // such file is there afterwards. A failed set-up takes its marker away with it.
     virtual bool remove_file(std::string_view file_name) = 0;
+    // Whether a later line could start the program the path names, checked before the launcher
+    // replaces KOV.EXE: a DOS program needs an emulator, and the emulator a display. Stops with
+    // CannotStart and the reason in one line. A shell that starts every program as it is has
+    // nothing to check.
+    virtual Status check_startable(std::string_view /*path*/) { return {}; }
 };
 
 }  // namespace trevalo

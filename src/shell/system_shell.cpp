@@ -64,7 +64,7 @@ SystemShell::SystemShell(Console& console, ShellSetup setup)
       m_keeper(setup.keep_originals && !m_comspec
                    ? std::make_unique<OriginalsKeeper>(m_working_directory, *m_copier)
                    : nullptr),
-      m_interpreter(console, *m_runner, *m_copier, m_keeper.get()) {}
+      m_interpreter(console, *m_runner, *m_copier, std::move(setup.emulators), m_keeper.get()) {}
 
 Status SystemShell::run(std::string_view command_line) {
     if (command_line.size() > longest_command_line) {
@@ -74,10 +74,7 @@ Status SystemShell::run(std::string_view command_line) {
     if (m_comspec) {
         return run_with_comspec(m_console, *m_runner, *m_comspec, command_line, m_working_directory);
     }
-    if (auto failure = m_interpreter.run(command_line, m_working_directory)) {
-        return Stop::line_failed(failed_line_report(command_line, failure->reason));
-    }
-    return {};
+    return m_interpreter.run(command_line, m_working_directory);
 }
 
 Status SystemShell::replace_file(const FileReplacement& replacement) {
@@ -86,7 +83,7 @@ Status SystemShell::replace_file(const FileReplacement& replacement) {
     }
     // The built-in copy replaces the target in one rename once the new file is complete, so the
     // delete line is folded into it: the old file stays until the new one takes its place.
-    if (auto failure = m_interpreter.run(replacement.copy_line, m_working_directory)) {
+    if (auto failure = m_interpreter.run_file_line(replacement.copy_line, m_working_directory)) {
         return Stop::refused(replacement_refusal(replacement, failure->reason));
     }
     if (!holds_copy(m_working_directory, replacement)) {
@@ -207,6 +204,14 @@ bool SystemShell::file_exists(std::string_view path) {
     const auto file = resolve_dos_path(m_working_directory, path);
     std::error_code error;
     return file && fs::exists(*file, error) && !fs::is_directory(*file, error);
+}
+
+Status SystemShell::check_startable(std::string_view path) {
+    // COMSPEC's interpreter decides for itself how it starts a program.
+    if (m_comspec) {
+        return {};
+    }
+    return m_interpreter.check_startable(path, m_working_directory);
 }
 
 }  // namespace trevalo

@@ -8,6 +8,7 @@
 
 #include "console/console.hpp"
 #include "shell/builtin_interpreter.hpp"
+#include "shell/dos_emulator.hpp"
 #include "shell/file_copier.hpp"
 #include "shell/originals_keeper.hpp"
 #include "shell/process_runner.hpp"
@@ -32,6 +33,8 @@ struct ShellSetup {
     // Whether the built-in interpreter keeps the originals of the data directory (the working
     // directory at start) and its parent before it changes them.
     bool keep_originals = false;
+    // How the built-in interpreter finds an emulator for DOS programs.
+    EmulatorSettings emulators = {};
 };
 
 class SystemShell final : public Shell {
@@ -51,6 +54,7 @@ public:
     Result<bool> probe(std::string_view file_name) override;
     bool file_exists(std::string_view path) override;
     bool remove_file(std::string_view file_name) override;
+    Status check_startable(std::string_view path) override;
 
     const std::filesystem::path& working_directory() const { return m_working_directory; }
 

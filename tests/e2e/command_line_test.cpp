@@ -285,7 +285,7 @@ TEST(CommandLineTest, TheDemoScriptResetsItsOwnFolderAndRefusesAnyOther) {
          "make-demo.sh: real is not empty and was not laid out by make-demo.sh; choose a new or "
          "empty folder\n"},
         {"afile", 1, "make-demo.sh: afile is not a folder\n"},
-        {"", 2, "usage: make-demo.sh GAME_DIRECTORY\n"},
+        {"", 2, "usage: make-demo.sh [--dos] GAME_DIRECTORY\n"},
         {"empty", 0, ""},
         {"new/game", 0, ""},
     };

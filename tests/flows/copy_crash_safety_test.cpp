@@ -50,7 +50,7 @@ int run_with_write_limit(std::string_view line, const fs::path& working_director
         SystemProcessRunner runner;
         Copier copier;
         BuiltinInterpreter interpreter(console, runner, copier);
-        interpreter.run(line, working_directory);
+        interpreter.run_file_line(line, working_directory);
         bool reported = false;
         for (int row = 1; row <= window_last_row; ++row) {
             reported = reported || console.text_screen().row_text(row).starts_with(expected_row);

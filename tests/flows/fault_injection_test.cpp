@@ -123,7 +123,13 @@ class GameTree {
         return SystemShell(console, ShellSetup{.processes = std::move(runner),
                                                .copier = std::move(copier),
                                                .comspec = std::move(comspec),
-                                               .working_directory = tree / "TREVALO"});
+                                               .working_directory = tree / "TREVALO",
+                                               // The large variant is no real program: an
+                                               // emulator that ends at once stands in for DOS.
+                                               .emulators = {.command_template = "true",
+                                                             .search_path = "/usr/bin:/bin",
+                                                             .has_display = false,
+                                                             .log_file = {}}});
     }
 
     // The launch in this process's child: child_ok, child_refused or child_other.

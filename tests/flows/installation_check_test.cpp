@@ -86,7 +86,8 @@ struct DemoCopy {
     testing::TemporaryTree aside;
     std::vector<std::function<void()>> undo_steps;
     CheckEnvironment environment{
-        .comspec = std::nullopt, .emulator = std::nullopt, .available_bytes = plenty_of_bytes};
+        .comspec = std::nullopt, .emulator = std::nullopt, .emulator_problem = {},
+        .available_bytes = plenty_of_bytes};
 };
 
 std::string lines_of(const std::vector<CheckItem>& items) {
@@ -126,7 +127,10 @@ TEST(InstallationCheckTest, AFolderWithoutTheAddOnIsNamedAsPossiblyTheWrongOne) 
     tree.make_folder("game/TREVALO");
     const std::vector<CheckItem> items = check_installation(
         tree / "game/TREVALO",
-        {.comspec = std::nullopt, .emulator = std::nullopt, .available_bytes = plenty_of_bytes});
+        {.comspec = std::nullopt,
+         .emulator = std::nullopt,
+         .emulator_problem = {},
+         .available_bytes = plenty_of_bytes});
     ASSERT_EQ(items.size(), 38U);
     EXPECT_EQ(check_line(items.front()),
               "warning  data directory: " + (tree / "game/TREVALO").string() +
@@ -168,6 +172,15 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
          R"(SQUADATA\BIN\SQDDAY\KOV.EXE)", CheckMark::Fault, "may not be run: chmod +x"},
         {"DOS variant, no emulator", write("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00"),
          R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Fault, "no DOS emulator"},
+        // The launch's own look-up said why there is no emulator: the check says the same.
+        {"DOS variant, no display",
+         [](DemoCopy& test) {
+             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");
+             test.environment.emulator_problem =
+                 "it is a DOS program, and dosbox needs a graphical display to show it";
+         },
+         R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Fault,
+         "it is a DOS program, and dosbox needs a graphical display"},
         {"DOS variant, an emulator",
          [](DemoCopy& test) {
              test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");

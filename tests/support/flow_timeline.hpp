@@ -218,6 +218,7 @@ public:
         m_timeline.events.push_back("remove " + std::string(file_name));
         return m_inner.remove_file(file_name);
     }
+    Status check_startable(std::string_view path) override { return m_inner.check_startable(path); }
 
 private:
     Shell& m_inner;
