@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: GCC with warnings as errors, then Clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer (which also runs the fuzzers for a fixed number of runs).
+# UndefinedBehaviorSanitizer (which also runs the fuzzers for a fixed number of runs), then the
+# Windows programs cross-built with MinGW-w64, their unit and flow tests under Wine, and their zip.
+# TREVALO_WINDOWS=0 leaves the Windows build out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +16,15 @@ for preset in ci ci-sanitize; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+if [ "${TREVALO_WINDOWS:-1}" != 0 ]; then
+  echo "== windows: configure and build"
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows -j "$jobs"
+  echo "== windows: tests under Wine"
+  # Wine makes its prefix once, before the tests run side by side in it.
+  scripts/wine.sh build/windows wineboot --init
+  ctest --preset windows -j "$jobs"
+  echo "== windows: zip"
+  (cd build/windows && cpack)
+fi

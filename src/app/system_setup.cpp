@@ -2,11 +2,11 @@
 // platform's ways of starting programs and copying files.
 #include "app/system_setup.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/command_interpreter.hpp"
 #include "platform/file_copy.hpp"
 #include "platform/process.hpp"
 #include "shell/system_shell.hpp"
@@ -14,11 +14,7 @@
 namespace trevalo {
 
 std::unique_ptr<Shell> make_system_shell(Console& console) {
-    // An empty COMSPEC counts as none, as "SET COMSPEC=" removes the variable on DOS.
-    std::optional<std::string> comspec;
-    if (const char* value = std::getenv("COMSPEC"); value != nullptr && *value != '\0') {
-        comspec = value;
-    }
+    std::optional<std::string> comspec = comspec_interpreter();
     std::error_code error;
     std::filesystem::path working_directory = std::filesystem::current_path(error);
     return std::make_unique<SystemShell>(

@@ -14,6 +14,7 @@
 #include "console/headless_frontend.hpp"
 #include "support/bitmap_builder.hpp"
 #include "support/reference_viewer.hpp"
+#include "support/temporary_tree.hpp"
 
 namespace trevalo {
 namespace {
@@ -480,6 +481,9 @@ TEST_F(PictureViewerTest, ThePictureIsFoundWhateverTheLetterCaseOfItsName) {
                   static_cast<std::streamsize>(bytes.size()));
     };
     ScratchDirectory scratch;
+    if (!testing::names_differ_by_case(scratch.path())) {
+        GTEST_SKIP() << "names differing only in letter case are one file here";
+    }
     write(scratch.path() / "intro.bmp", eight_bit(1, 1).bytes({7, 0, 0, 0}).build());
     show_picture(console, (scratch.path() / "INTRO.BMP").string());
     ASSERT_EQ(console.mode(), DisplayMode::Vga13h);

@@ -159,6 +159,9 @@ TEST_F(BuiltinInterpreterTest, RenamingWithoutAMatchChangesNothing) {
 }
 
 TEST_F(BuiltinInterpreterTest, StartsAProgramFoundWithoutRegardToCaseOnTheRealTerminal) {
+    if (!testing::names_differ_by_case(tree.root())) {
+        GTEST_SKIP() << "names differing only in letter case are one file here";
+    }
     tree.write("kov.exe", "#!/bin/sh\n");
     interpreter.run("KOV.EXE -nosound", tree.root());
     ASSERT_EQ(runner.requests.size(), 1U);
