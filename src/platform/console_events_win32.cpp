@@ -31,14 +31,32 @@ void restore_console() {
     SetConsoleOutputCP(g_original.output_code_page);
 }
 
-// Every event that ends the program restores the console first, then lets it end as it would have
-// (the next handler, or the system's, which ends the process). While the program reads keys
-// itself, Ctrl+C is a key and no event; the events still come from Ctrl+Break, from the window's
-// close button and from other programs.
+// Ctrl+C typed as a key: the program's own break handling ends the run and gives the console back.
+bool type_break_key() {
+    INPUT_RECORD record{};
+    record.EventType = KEY_EVENT;
+    record.Event.KeyEvent.bKeyDown = TRUE;
+    record.Event.KeyEvent.wRepeatCount = 1;
+    record.Event.KeyEvent.wVirtualKeyCode = 'C';
+    record.Event.KeyEvent.uChar.UnicodeChar = 0x03;
+    record.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+    DWORD written = 0;
+    return WriteConsoleInputW(g_original.input, &record, 1, &written) != 0 && written == 1;
+}
+
+// While the program holds the console, Ctrl+C is a key and no event, and Ctrl+Break (still an
+// event) becomes that key too: a break, as on DOS. Every event that ends the program restores the
+// console first, then lets it end as it would have (the next handler, or the system's, which ends
+// the process): the window's close button, log-off, shut-down, and events other programs send.
 BOOL WINAPI handle_event(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
+            if (g_holding && type_break_key()) {
+                return TRUE;
+            }
+            restore_console();
+            break;
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
         case CTRL_SHUTDOWN_EVENT:

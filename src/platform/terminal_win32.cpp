@@ -27,16 +27,6 @@ constexpr std::string_view give_back_sequence = "\x1b[?2026l\x1b[m\x1b[?25h\x1b[
 
 // A lone ESC is the Escape key when no byte follows it within this time.
 constexpr std::int64_t escape_timeout_ns = 50'000'000;
-// How long the console has to answer the queries at start; no answer means no pictures.
-constexpr std::int64_t query_timeout_ns = 200'000'000;
-constexpr std::uint32_t kitty_query_id = 1;
-// kitty graphics query, cell size in pixels, then primary device attributes: every terminal
-// answers the last, and answers in order, so its answer ends the wait.
-constexpr std::string_view capability_query =
-    "\x1b_Gi=1,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-    "\x1b[16t"
-    "\x1b[c";
-
 // Output: sequences interpreted, and a line feed that does not return the cursor (as terminals
 // do, so the renderer's moves mean the same). Input: keys as terminal sequences, Ctrl+C a key,
 // no echo and no line editing, window size changes reported.
@@ -122,8 +112,6 @@ struct TerminalFrontend::State {
     std::string frame;
     std::int64_t sequence_started_ns = 0;  // when the decoder began to wait for a sequence's rest
     wchar_t high_surrogate = 0;            // the first half of a character typed in two records
-    int queried_cell_width = 0;
-    int queried_cell_height = 0;
 
     void write_all(std::string_view bytes) const {
         const std::wstring wide = wide_from_utf8(bytes);
@@ -191,8 +179,6 @@ struct TerminalFrontend::State {
                 size.rows = rows;
             }
         }
-        size.cell_width_pixels = queried_cell_width;
-        size.cell_height_pixels = queried_cell_height;
         renderer.set_size(size);  // a new size repaints everything
     }
 
@@ -308,39 +294,6 @@ struct TerminalFrontend::State {
         }
         return left;
     }
-
-    // Asks the console which picture protocols it speaks; keys typed meanwhile are kept.
-    PictureProtocol query_pictures() {
-        write_all(capability_query);
-        const std::int64_t deadline = monotonic_nanoseconds() + query_timeout_ns;
-        bool kitty = false;
-        std::optional<std::vector<int>> attributes;
-        while (!attributes && !input_closed) {
-            const std::int64_t left = deadline - monotonic_nanoseconds();
-            if (left <= 0) {
-                break;
-            }
-            pump(pc_clock::milliseconds_until(left));
-            while (auto report = decoder.next_report()) {
-                if (kitty_graphics_accepted(*report, kitty_query_id)) {
-                    kitty = true;
-                } else if (auto found = primary_device_attributes(*report)) {
-                    attributes = std::move(found);
-                } else if (auto cell = cell_size_report(*report)) {
-                    queried_cell_width = cell->width;
-                    queried_cell_height = cell->height;
-                }
-            }
-        }
-        if (kitty) {
-            return PictureProtocol::Kitty;
-        }
-        if (attributes &&
-            std::find(attributes->begin(), attributes->end(), 4) != attributes->end()) {
-            return PictureProtocol::Sixel;
-        }
-        return PictureProtocol::HalfBlocks;
-    }
 };
 
 TerminalFrontend::TerminalFrontend() : m_state(std::make_unique<State>()) {}
@@ -380,14 +333,14 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
     state.renderer = TerminalRenderer(depth, PictureProtocol::HalfBlocks);
     state.take_over();
 
-    // The picture protocol can be chosen by hand; otherwise the console is asked.
+    // Pictures are half blocks unless chosen by hand (Windows Terminal 1.22 and later draws
+    // sixels). The console is not asked: a console that emulates one on a terminal (Wine's, for
+    // one) passes answers that come late on as typed keys, and the Windows console knows no kitty.
     PictureProtocol pictures = PictureProtocol::HalfBlocks;
     if (environment_is("TREVALO_PICTURES", {"kitty"})) {
         pictures = PictureProtocol::Kitty;
     } else if (environment_is("TREVALO_PICTURES", {"sixel"})) {
         pictures = PictureProtocol::Sixel;
-    } else if (!environment_is("TREVALO_PICTURES", {"halfblocks"})) {
-        pictures = state.query_pictures();
     }
     if (pictures != PictureProtocol::HalfBlocks) {
         state.renderer = TerminalRenderer(depth, pictures);
