@@ -15,7 +15,7 @@
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "console/headless_frontend.hpp"
-#include "console/terminal_renderer.hpp"
+#include "terminal/terminal_renderer.hpp"
 #include "platform/terminal_frontend.hpp"
 
 namespace trevalo {

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.hpp"
-#include "console/terminal_renderer.hpp"
 #include "platform/pc_clock.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/terminal_renderer.hpp"
 #include "platform/terminal_frontend.hpp"
 #include "platform/terminal_signals.hpp"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.hpp"
-#include "console/terminal_renderer.hpp"
 #include "platform/console_events.hpp"
 #include "platform/pc_clock.hpp"
 #include "platform/terminal_frontend.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/terminal_renderer.hpp"
 
 namespace trevalo {
 namespace {

@@ -1,6 +1,6 @@
 // Tests of the terminal renderer: its output is fed to a real terminal emulator (libvterm), whose
 // screen must show the console exactly, and the bytes it takes are checked where they matter.
-#include "console/terminal_renderer.hpp"
+#include "terminal/terminal_renderer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Scaling the VGA framebuffer for terminals, and encoding it as half blocks, sixels or kitty
 // images.
-#include "console/graphics_renderer.hpp"
+#include "terminal/graphics_renderer.hpp"
 
 #include <algorithm>
 #include <string_view>

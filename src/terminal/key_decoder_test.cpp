@@ -1,5 +1,5 @@
 // Tests of the terminal input decoder: keys, sequences, terminal answers, and split reads.
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the picture encodings: colours, fitting, scaling, half blocks, sixel, kitty, base64.
-#include "console/graphics_renderer.hpp"
+#include "terminal/graphics_renderer.hpp"
 
 #include <gtest/gtest.h>
 

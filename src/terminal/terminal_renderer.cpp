@@ -1,5 +1,5 @@
 // The terminal renderer: a shadow of what the terminal shows, and the cheapest bytes to change it.
-#include "console/terminal_renderer.hpp"
+#include "terminal/terminal_renderer.hpp"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The terminal input decoder: control bytes, UTF-8 and escape sequences, byte after byte.
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <charconv>
 

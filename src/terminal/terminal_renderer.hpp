@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/frontend.hpp"
-#include "console/graphics_renderer.hpp"
+#include "terminal/graphics_renderer.hpp"
 
 namespace trevalo {
 
