@@ -15,6 +15,7 @@
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "console/headless_frontend.hpp"
+#include "intro/picture_viewer.hpp"
 #include "terminal/terminal_renderer.hpp"
 #include "platform/terminal_frontend.hpp"
 
@@ -69,17 +70,29 @@ std::size_t shown_text_bytes(const TextScreen& screen) {
     return text.size();
 }
 
-void report_page(benchmark::State& state, ColourDepth depth) {
+// The UTF-8 size of every cell of the screen, blanks included: what a terminal without background
+// colour erase must be sent at least when every cell has a colour.
+std::size_t cell_bytes(const TextScreen& screen) {
+    std::size_t bytes = 0;
+    for (int row = 1; row <= screen_rows; ++row) {
+        bytes += screen.row_text(row).size();
+    }
+    return bytes;
+}
+
+void report_page(benchmark::State& state, ColourDepth depth,
+                 BackgroundErase erase = BackgroundErase::Kept) {
     const MainMenuScreen menu;
     const ClearedScreen cleared;
     const auto text_bytes = static_cast<double>(shown_text_bytes(menu.console.text_screen()));
+    const auto cells = static_cast<double>(cell_bytes(menu.console.text_screen()));
 
     std::string out;
     std::size_t over_cleared = 0;
     std::size_t full_repaint = 0;
     std::size_t echo = 0;
     for (auto _ : state) {
-        TerminalRenderer renderer(depth);
+        TerminalRenderer renderer(depth, PictureProtocol::HalfBlocks, erase);
         out.clear();
         renderer.render(cleared.console.view(), out);
         out.clear();
@@ -95,7 +108,7 @@ void report_page(benchmark::State& state, ColourDepth depth) {
     }
     {
         MainMenuScreen typed;
-        TerminalRenderer renderer(depth);
+        TerminalRenderer renderer(depth, PictureProtocol::HalfBlocks, erase);
         out.clear();
         renderer.render(typed.console.view(), out);
         typed.console.print("4");
@@ -108,17 +121,36 @@ void report_page(benchmark::State& state, ColourDepth depth) {
     state.counters["menu_over_cleared_ratio"] = static_cast<double>(over_cleared) / text_bytes;
     state.counters["menu_full_repaint_bytes"] = static_cast<double>(full_repaint);
     state.counters["menu_full_repaint_ratio"] = static_cast<double>(full_repaint) / text_bytes;
+    state.counters["cell_bytes"] = cells;
+    state.counters["menu_full_repaint_per_cell_byte"] = static_cast<double>(full_repaint) / cells;
     state.counters["echo_bytes"] = static_cast<double>(echo);
 }
 
 void BM_MainMenuStandardColours(benchmark::State& state) {
     report_page(state, ColourDepth::Standard);
 }
+void BM_MainMenu256Colours(benchmark::State& state) {
+    report_page(state, ColourDepth::Palette256);
+}
 void BM_MainMenuTrueColour(benchmark::State& state) {
     report_page(state, ColourDepth::TrueColour);
 }
+// Without background colour erase (GNU screen): coloured blanks are written as spaces.
+void BM_MainMenuStandardColoursNoErase(benchmark::State& state) {
+    report_page(state, ColourDepth::Standard, BackgroundErase::Lost);
+}
+void BM_MainMenu256ColoursNoErase(benchmark::State& state) {
+    report_page(state, ColourDepth::Palette256, BackgroundErase::Lost);
+}
+void BM_MainMenuTrueColourNoErase(benchmark::State& state) {
+    report_page(state, ColourDepth::TrueColour, BackgroundErase::Lost);
+}
 BENCHMARK(BM_MainMenuStandardColours);
+BENCHMARK(BM_MainMenu256Colours);
 BENCHMARK(BM_MainMenuTrueColour);
+BENCHMARK(BM_MainMenuStandardColoursNoErase);
+BENCHMARK(BM_MainMenu256ColoursNoErase);
+BENCHMARK(BM_MainMenuTrueColourNoErase);
 
 // The demo-sized picture case: a 640 x 480 screen of 16 colours in half blocks on 200 x 60 cells.
 void BM_HalfBlockPicture(benchmark::State& state) {
@@ -141,6 +173,48 @@ void BM_HalfBlockPicture(benchmark::State& state) {
     state.counters["frame_bytes"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_HalfBlockPicture)->Unit(benchmark::kMillisecond);
+
+// The demo campaign's intro picture on an 80 x 25 terminal of 8 x 16-pixel cells, in each way a
+// picture reaches the terminal: the bytes of its one frame.
+void report_intro_picture(benchmark::State& state, ColourDepth depth, PictureProtocol pictures) {
+    HeadlessFrontend frontend;
+    Console console(frontend);
+    const auto file = FilePictureBytes::open(TREVALO_DEMO_DIR "/game/TREVALO/INTRO.BMP");
+    if (!file) {
+        state.SkipWithError("no demo INTRO.BMP");
+        return;
+    }
+    show_picture(console, *file);
+    std::string out;
+    for (auto _ : state) {
+        TerminalRenderer renderer(depth, pictures);
+        renderer.set_size(TerminalSize{80, 25, 8, 16});
+        out.clear();
+        renderer.render(console.view(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["frame_bytes"] = static_cast<double>(out.size());
+}
+void BM_IntroHalfBlocksStandard(benchmark::State& state) {
+    report_intro_picture(state, ColourDepth::Standard, PictureProtocol::HalfBlocks);
+}
+void BM_IntroHalfBlocks256(benchmark::State& state) {
+    report_intro_picture(state, ColourDepth::Palette256, PictureProtocol::HalfBlocks);
+}
+void BM_IntroHalfBlocksTrueColour(benchmark::State& state) {
+    report_intro_picture(state, ColourDepth::TrueColour, PictureProtocol::HalfBlocks);
+}
+void BM_IntroSixel(benchmark::State& state) {
+    report_intro_picture(state, ColourDepth::Standard, PictureProtocol::Sixel);
+}
+void BM_IntroKitty(benchmark::State& state) {
+    report_intro_picture(state, ColourDepth::TrueColour, PictureProtocol::Kitty);
+}
+BENCHMARK(BM_IntroHalfBlocksStandard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntroHalfBlocks256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntroHalfBlocksTrueColour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntroSixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntroKitty)->Unit(benchmark::kMillisecond);
 
 double cpu_seconds(const rusage& usage) {
     const auto seconds = [](const timeval& time) {
@@ -166,7 +240,8 @@ void BM_TenSecondWaitCpu(benchmark::State& state) {
         if (pid == 0) {
             close(result_pipe[0]);
             std::string error;
-            auto terminal = TerminalFrontend::open(error);
+            int exit_status = 0;
+            auto terminal = TerminalFrontend::open(error, exit_status);
             double measured[2] = {-1, -1};
             if (terminal) {
                 Console console(*terminal);

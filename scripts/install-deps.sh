@@ -4,11 +4,11 @@
 set -euo pipefail
 
 purpose=${1:-test}
-packages=(g++ cmake ninja-build pkg-config libpng-dev libstb-dev)
+packages=(g++ cmake ninja-build pkg-config libpng-dev libstb-dev zlib1g-dev libncurses-dev)
 if [ "$purpose" = test ]; then
   packages+=(clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-             libvterm-dev
-             g++-mingw-w64-x86-64-posix wine wine64)  # the Windows build and its tests
+             libvterm-dev tmux screen
+             g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev)  # the Windows build, tests
 fi
 
 missing=()

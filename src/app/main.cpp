@@ -13,10 +13,11 @@ int main(int argc, char** /*argv*/) {
         return 2;
     }
     std::string error;
-    auto frontend = trevalo::TerminalFrontend::open(error);
+    int exit_status = 0;
+    auto frontend = trevalo::TerminalFrontend::open(error, exit_status);
     if (!frontend) {
         std::fprintf(stderr, "trevalo: %s\n", error.c_str());
-        return 2;
+        return exit_status;
     }
     trevalo::Console console(*frontend);
     auto shell = trevalo::make_system_shell(console);

@@ -85,11 +85,12 @@ int write_png(trevalo::PictureBytes& bytes, const Arguments& arguments) {
 // Shows the picture in the terminal until a key is pressed.
 int show_in_terminal(trevalo::PictureBytes& bytes) {
     std::string error;
-    auto frontend = trevalo::TerminalFrontend::open(error);
+    int exit_status = 0;
+    auto frontend = trevalo::TerminalFrontend::open(error, exit_status);
     if (!frontend) {
         std::fprintf(stderr, "trevalo-view: %s (use -o OUT.png without a terminal)\n",
                      error.c_str());
-        return 2;
+        return exit_status;
     }
     trevalo::Console console(*frontend);
     trevalo::show_picture(console, bytes);

@@ -1,6 +1,8 @@
 // The terminal front end on POSIX terminals: raw mode, the alternate screen, diffed frames, keys
 // read with poll(), and the terminal given back on every way out.
 #include <errno.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -18,6 +20,8 @@
 #include "terminal/terminal_renderer.hpp"
 #include "platform/terminal_frontend.hpp"
 #include "platform/terminal_signals.hpp"
+#include "platform/terminfo.hpp"
+#include "terminal/terminal_traits.hpp"
 
 namespace trevalo {
 namespace {
@@ -25,14 +29,18 @@ namespace {
 // Alternate screen, autowrap off (so the last cell of the screen never scrolls it), cursor hidden
 // until the first frame places it.
 constexpr std::string_view take_over_sequence = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-// Synchronized output off (in case a frame was cut short), colours reset, cursor shown, autowrap
-// on, main screen back.
-constexpr std::string_view give_back_sequence = "\x1b[?2026l\x1b[m\x1b[?25h\x1b[?7h\x1b[?1049l";
+// Colours reset, cursor shown, autowrap on, main screen back. Frames are written whole, so no
+// synchronized output is left begun.
+constexpr std::string_view give_back_sequence = "\x1b[m\x1b[?25h\x1b[?7h\x1b[?1049l";
+// A signal may cut a frame short, inside its synchronized output: the handlers end it too.
+constexpr std::string_view end_synchronized_output = "\x1b[?2026l";
 
 // A lone ESC is the Escape key when no byte follows it within this time.
 constexpr std::int64_t escape_timeout_ns = 50'000'000;
-// How long the terminal has to answer the queries at start; no answer means no pictures.
-constexpr std::int64_t query_timeout_ns = 200'000'000;
+// How long the terminal has to answer the queries at start; no answer means no pictures. Every
+// common terminal answers the last query at once, which ends the wait; the limit leaves time to a
+// terminal that is still starting, and is what one that never answers costs.
+constexpr std::int64_t query_timeout_ns = 1'000'000'000;
 constexpr std::uint32_t kitty_query_id = 1;
 // kitty graphics query, cell size in pixels, then primary device attributes: every terminal
 // answers the last, and answers in order, so its answer ends the wait.
@@ -40,6 +48,10 @@ constexpr std::string_view capability_query =
     "\x1b_Gi=1,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[16t"
     "\x1b[c";
+// Asked before the others when nothing says how many colours there are: a terminal with the
+// 256-colour palette tells the colour of entry 248.
+constexpr int palette_query_index = 248;
+constexpr std::string_view palette_query = "\x1b]4;248;?\x1b\\";
 
 constexpr std::int64_t nanoseconds_per_second = pc_clock::nanoseconds_per_second;
 using pc_clock::milliseconds_until;
@@ -68,12 +80,18 @@ void write_all(int descriptor, std::string_view bytes) {
     }
 }
 
-bool environment_is(const char* name, std::initializer_list<std::string_view> values) {
+std::string_view environment(const char* name) {
     const char* value = std::getenv(name);
-    if (value == nullptr) {
-        return false;
-    }
-    return std::find(values.begin(), values.end(), std::string_view(value)) != values.end();
+    return value == nullptr ? std::string_view{} : std::string_view(value);
+}
+
+// The locale's character set must be UTF-8, or the C locale's (which is written as UTF-8 too).
+std::string check_locale() {
+    const char* name = setlocale(LC_CTYPE, "");
+    const std::string locale_name = name == nullptr ? std::string{} : std::string(name);
+    const std::string codeset = name == nullptr ? std::string{} : std::string(nl_langinfo(CODESET));
+    setlocale(LC_CTYPE, "C");  // nothing else in the program depends on the locale
+    return locale_refusal(locale_name, codeset);
 }
 
 }  // namespace
@@ -94,8 +112,8 @@ struct TerminalFrontend::State {
     std::optional<ConsoleView> last_view;
     std::string frame;
     std::int64_t sequence_started_ns = 0;  // when the decoder began to wait for a sequence's rest
-    int queried_cell_width = 0;
-    int queried_cell_height = 0;
+    CellPixels queried_cell;  // from the terminal's answer at start, 0 x 0 without one
+    bool has_palette256 = false;  // the terminal told a colour of the 256-colour palette
 
     void take_over() {
         tcsetattr(input_fd, TCSADRAIN, &raw);
@@ -109,7 +127,8 @@ struct TerminalFrontend::State {
     // What the signal handlers send when the program is ended from outside: the same as
     // give_back(), prepared beforehand because a handler may not build strings.
     void arm_signal_handlers() {
-        std::string restore = renderer.release_sequence();
+        std::string restore(end_synchronized_output);
+        restore += renderer.release_sequence();
         restore += give_back_sequence;
         terminal_signals::hold_terminal(input_fd, output_fd, original, raw, restore,
                                         take_over_sequence);
@@ -130,18 +149,19 @@ struct TerminalFrontend::State {
     void update_size() {
         TerminalSize size;  // 80 x 25 when the terminal does not say
         winsize window{};
+        CellPixels cell;
         if (ioctl(output_fd, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
             size.columns = window.ws_col;
             size.rows = window.ws_row;
-            if (window.ws_xpixel > 0 && window.ws_ypixel > 0) {
-                size.cell_width_pixels = window.ws_xpixel / window.ws_col;
-                size.cell_height_pixels = window.ws_ypixel / window.ws_row;
-            }
+            cell = cell_pixels_from_window(size.columns, size.rows, window.ws_xpixel,
+                                           window.ws_ypixel);
         }
-        if (size.cell_width_pixels <= 0 || size.cell_height_pixels <= 0) {
-            size.cell_width_pixels = queried_cell_width;
-            size.cell_height_pixels = queried_cell_height;
+        // The terminal's own answer is exact; the window's pixels may hold a border or part cell.
+        if (queried_cell.width > 0 && queried_cell.height > 0) {
+            cell = queried_cell;
         }
+        size.cell_width_pixels = cell.width;
+        size.cell_height_pixels = cell.height;
         renderer.set_size(size);  // a new size repaints everything
     }
 
@@ -212,8 +232,12 @@ struct TerminalFrontend::State {
         return left;
     }
 
-    // Asks the terminal which picture protocols it speaks; keys typed meanwhile are kept.
-    PictureProtocol query_pictures() {
+    // Asks the terminal which picture protocols it speaks (and, when `palette` is set, whether it
+    // has 256 colours); keys typed meanwhile are kept.
+    PictureProtocol query_pictures(bool palette) {
+        if (palette) {
+            write_all(output_fd, palette_query);
+        }
         write_all(output_fd, capability_query);
         const std::int64_t deadline = monotonic_nanoseconds() + query_timeout_ns;
         bool kitty = false;
@@ -230,8 +254,9 @@ struct TerminalFrontend::State {
                 } else if (auto found = primary_device_attributes(*report)) {
                     attributes = std::move(found);
                 } else if (auto cell = cell_size_report(*report)) {
-                    queried_cell_width = cell->width;
-                    queried_cell_height = cell->height;
+                    queried_cell = *cell;
+                } else if (palette_colour_report(*report, palette_query_index)) {
+                    has_palette256 = true;
                 }
             }
         }
@@ -248,13 +273,29 @@ struct TerminalFrontend::State {
 
 TerminalFrontend::TerminalFrontend() : m_state(std::make_unique<State>()) {}
 
-std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
+std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int& exit_status) {
+    exit_status = exit_status_usage;
     if (isatty(STDIN_FILENO) == 0) {
         error = "standard input is not a terminal; start trevalo in a terminal";
         return nullptr;
     }
     if (isatty(STDOUT_FILENO) == 0) {
         error = "standard output is not a terminal; start trevalo in a terminal";
+        return nullptr;
+    }
+    const std::string_view term = environment("TERM");
+    const TerminalVerdict verdict = judge_terminal(TerminalFacts{
+        .term = term,
+        .colorterm = environment("COLORTERM"),
+        .colours_choice = environment("TREVALO_COLOURS"),
+        .pictures_choice = environment("TREVALO_PICTURES"),
+        .in_tmux = !environment("TMUX").empty(),
+        .in_screen = !environment("STY").empty(),
+        .terminfo = read_terminfo(term, STDOUT_FILENO),
+    });
+    error = verdict.refusal.empty() ? check_locale() : verdict.refusal;
+    if (!error.empty()) {
+        exit_status = exit_status_unsuitable_terminal;
         return nullptr;
     }
     std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend());
@@ -267,26 +308,30 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
     cfmakeraw(&state.raw);
     state.raw.c_cc[VMIN] = 1;
     state.raw.c_cc[VTIME] = 0;
-    const ColourDepth depth = environment_is("COLORTERM", {"truecolor", "24bit"})
-                                  ? ColourDepth::TrueColour
-                                  : ColourDepth::Standard;
+    TerminalTraits traits = verdict.traits;
     state.resize_fd = terminal_signals::install();
-    state.renderer = TerminalRenderer(depth, PictureProtocol::HalfBlocks);
+    state.renderer = TerminalRenderer(traits.depth, PictureProtocol::HalfBlocks, traits.erase);
     state.take_over();
 
-    // The picture protocol can be chosen by hand; otherwise the terminal is asked, except the
-    // consoles known to show queries they do not understand as text.
     PictureProtocol pictures = PictureProtocol::HalfBlocks;
-    if (environment_is("TREVALO_PICTURES", {"kitty"})) {
-        pictures = PictureProtocol::Kitty;
-    } else if (environment_is("TREVALO_PICTURES", {"sixel"})) {
-        pictures = PictureProtocol::Sixel;
-    } else if (!environment_is("TREVALO_PICTURES", {"halfblocks"}) &&
-               !environment_is("TERM", {"linux", "dumb", "vt100", "vt220"})) {
-        pictures = state.query_pictures();
+    switch (traits.pictures) {
+        case PictureChoice::Ask:
+            pictures = state.query_pictures(traits.ask_palette);
+            break;
+        case PictureChoice::HalfBlocks:
+            break;
+        case PictureChoice::Kitty:
+            pictures = PictureProtocol::Kitty;
+            break;
+        case PictureChoice::Sixel:
+            pictures = PictureProtocol::Sixel;
+            break;
     }
-    if (pictures != PictureProtocol::HalfBlocks) {
-        state.renderer = TerminalRenderer(depth, pictures);
+    if (state.has_palette256) {
+        traits.depth = ColourDepth::Palette256;
+    }
+    if (pictures != PictureProtocol::HalfBlocks || state.has_palette256) {
+        state.renderer = TerminalRenderer(traits.depth, pictures, traits.erase);
         state.update_size();
         state.arm_signal_handlers();  // so that pictures are removed on the way out too
     }

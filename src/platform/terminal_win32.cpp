@@ -298,7 +298,7 @@ struct TerminalFrontend::State {
 
 TerminalFrontend::TerminalFrontend() : m_state(std::make_unique<State>()) {}
 
-std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
+std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int& exit_status) {
     std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend());
     State& state = *frontend->m_state;
     console_events::ConsoleModes& original = state.original;
@@ -306,10 +306,12 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
     original.output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (GetConsoleMode(original.input, &original.input_mode) == 0) {
         error = "standard input is not a console; start trevalo in a console window";
+        exit_status = exit_status_usage;
         return nullptr;
     }
     if (GetConsoleMode(original.output, &original.output_mode) == 0) {
         error = "standard output is not a console; start trevalo in a console window";
+        exit_status = exit_status_usage;
         return nullptr;
     }
     original.input_code_page = GetConsoleCP();
@@ -322,6 +324,7 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error) {
         error =
             "this console has no virtual-terminal mode; use Windows Terminal or Windows 10 or "
             "later";
+        exit_status = exit_status_unsuitable_terminal;
         return nullptr;
     }
     // Windows Terminal names its session; it shows 24-bit colour whatever COLORTERM says.

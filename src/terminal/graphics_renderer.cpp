@@ -2,6 +2,8 @@
 // images.
 #include "terminal/graphics_renderer.hpp"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -44,6 +46,112 @@ SourceSpan covered_span(int index, int count, int source_size) {
     const int first = scaled(index);
     return SourceSpan{first, std::max(first + 1, scaled(index + 1))};
 }
+
+// Colour indexes, row after row, as a sixel image sends them.
+struct SixelImage {
+    std::span<const std::uint8_t> indexes;
+    std::size_t width;
+    std::size_t height;
+};
+
+// Square pixels, and the image size so the terminal can reserve it.
+void append_raster_attributes(std::string& out, int width, int height) {
+    out += "\"1;1;";
+    append_number(out, width);
+    out += ';';
+    append_number(out, height);
+}
+
+// A colour register for each index the image uses, in percentages of full intensity.
+void append_colour_registers(std::string& out, const SixelImage& image,
+                             const std::array<Rgb8, 256>& palette) {
+    std::array<bool, 256> used{};
+    for (const std::uint8_t index : image.indexes.first(image.width * image.height)) {
+        used[index] = true;
+    }
+    const auto percent = [](std::uint8_t value) { return (value * 100 + 127) / 255; };
+    for (std::size_t index = 0; index < used.size(); ++index) {
+        if (!used[index]) {
+            continue;
+        }
+        out += '#';
+        append_number(out, static_cast<long>(index));
+        out += ";2;";
+        append_number(out, percent(palette[index].red));
+        out += ';';
+        append_number(out, percent(palette[index].green));
+        out += ';';
+        append_number(out, percent(palette[index].blue));
+    }
+}
+
+// One band of six rows: for every colour in it, one pass of sixel characters whose bits say which
+// of the six pixels of a column have that colour.
+class SixelBand {
+  public:
+    void read(const SixelImage& image, std::size_t top) {
+        m_width = image.width;
+        m_slot_of.fill(-1);
+        m_colours.clear();
+        const std::size_t rows = std::min<std::size_t>(6, image.height - top);
+        for (std::size_t row = 0; row < rows; ++row) {
+            for (const std::uint8_t index : image.indexes.subspan((top + row) * m_width, m_width)) {
+                if (m_slot_of[index] < 0) {
+                    m_slot_of[index] = static_cast<int>(m_colours.size());
+                    m_colours.push_back(index);
+                }
+            }
+        }
+        m_bits.assign(m_colours.size() * m_width, 0);
+        for (std::size_t row = 0; row < rows; ++row) {
+            const std::size_t offset = (top + row) * m_width;
+            for (std::size_t x = 0; x < m_width; ++x) {
+                const auto slot = static_cast<std::size_t>(m_slot_of[image.indexes[offset + x]]);
+                m_bits[slot * m_width + x] |= static_cast<std::uint8_t>(1u << row);
+            }
+        }
+    }
+
+    void append(std::string& out) const {
+        for (std::size_t slot = 0; slot < m_colours.size(); ++slot) {
+            if (slot > 0) {
+                out += '$';  // back to the start of the band for the next colour
+            }
+            out += '#';
+            append_number(out, m_colours[slot]);
+            append_pass(out, std::span(m_bits).subspan(slot * m_width, m_width));
+        }
+    }
+
+  private:
+    // One colour's sixels; runs are counted with '!', and empty sixels at the end are left out.
+    static void append_pass(std::string& out, std::span<const std::uint8_t> line) {
+        std::size_t end = line.size();
+        while (end > 0 && line[end - 1] == 0) {
+            --end;
+        }
+        for (std::size_t x = 0; x < end;) {
+            std::size_t run = 1;
+            while (x + run < end && line[x + run] == line[x]) {
+                ++run;
+            }
+            const char sixel = static_cast<char>('?' + line[x]);
+            if (run > 3) {
+                out += '!';
+                append_number(out, static_cast<long>(run));
+                out += sixel;
+            } else {
+                out.append(run, sixel);
+            }
+            x += run;
+        }
+    }
+
+    std::size_t m_width = 0;
+    std::array<int, 256> m_slot_of{};
+    std::vector<std::uint8_t> m_colours;
+    std::vector<std::uint8_t> m_bits;
+};
 
 }  // namespace
 
@@ -103,6 +211,19 @@ CellBox fit_picture(int columns, int rows, int cell_width, int cell_height) {
     box.column = (columns - box.columns) / 2;
     box.row = (rows - box.rows) / 2;
     return box;
+}
+
+CellPixels cell_pixels_from_window(int columns, int rows, int width_pixels, int height_pixels) {
+    if (columns <= 0 || rows <= 0 || width_pixels < columns || height_pixels < rows) {
+        return CellPixels{};
+    }
+    // Whole rows divide exactly. Otherwise the window also holds a border or a part of a row, less
+    // than one row in all: dividing by one row more never gives more than the true height, so a
+    // picture never reaches further down than its rows. A width taken too large only moves the
+    // picture a little off the middle, so it is divided as it is.
+    const int height = height_pixels % rows == 0 ? height_pixels / rows
+                                                 : std::max(1, height_pixels / (rows + 1));
+    return CellPixels{width_pixels / columns, height};
 }
 
 PixelSize fit_picture_pixels(int width, int height) {
@@ -189,95 +310,19 @@ std::vector<HalfBlock> half_block_frame(const VgaScreen& screen, int columns, in
 std::string encode_sixel(std::span<const std::uint8_t> indexes, int width, int height,
                          const std::array<Rgb8, 256>& palette) {
     std::string out = "\x1bPq";
-    if (width <= 0 || height <= 0 ||
-        indexes.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        out += "\x1b\\";
-        return out;
-    }
-    const auto columns = static_cast<std::size_t>(width);
-    // Raster attributes: square pixels, and the image size so the terminal can reserve it.
-    out += "\"1;1;";
-    append_number(out, width);
-    out += ';';
-    append_number(out, height);
-
-    std::array<bool, 256> used{};
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-         ++i) {
-        used[indexes[i]] = true;
-    }
-    for (std::size_t index = 0; index < used.size(); ++index) {
-        if (!used[index]) {
-            continue;
-        }
-        // Colour registers take percentages of full intensity.
-        const auto percent = [](std::uint8_t value) { return (value * 100 + 127) / 255; };
-        out += '#';
-        append_number(out, static_cast<long>(index));
-        out += ";2;";
-        append_number(out, percent(palette[index].red));
-        out += ';';
-        append_number(out, percent(palette[index].green));
-        out += ';';
-        append_number(out, percent(palette[index].blue));
-    }
-
-    // Each band of six rows: for every colour in it, one pass of sixel characters whose bits say
-    // which of the six pixels of a column have that colour; runs are counted with '!'.
-    std::array<int, 256> slot_of{};
-    std::vector<std::uint8_t> band_colours;
-    std::vector<std::uint8_t> bits;
-    for (int band_top = 0; band_top < height; band_top += 6) {
-        const int band_rows = std::min(6, height - band_top);
-        slot_of.fill(-1);
-        band_colours.clear();
-        for (int row = 0; row < band_rows; ++row) {
-            const std::size_t offset = static_cast<std::size_t>(band_top + row) * columns;
-            for (std::size_t x = 0; x < columns; ++x) {
-                const std::uint8_t index = indexes[offset + x];
-                if (slot_of[index] < 0) {
-                    slot_of[index] = static_cast<int>(band_colours.size());
-                    band_colours.push_back(index);
-                }
+    if (width > 0 && height > 0 &&
+        indexes.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        const SixelImage image{indexes, static_cast<std::size_t>(width),
+                               static_cast<std::size_t>(height)};
+        append_raster_attributes(out, width, height);
+        append_colour_registers(out, image, palette);
+        SixelBand band;
+        for (std::size_t top = 0; top < image.height; top += 6) {
+            if (top > 0) {
+                out += '-';  // down to the next band
             }
-        }
-        bits.assign(band_colours.size() * columns, 0);
-        for (int row = 0; row < band_rows; ++row) {
-            const std::size_t offset = static_cast<std::size_t>(band_top + row) * columns;
-            for (std::size_t x = 0; x < columns; ++x) {
-                const auto slot = static_cast<std::size_t>(slot_of[indexes[offset + x]]);
-                bits[slot * columns + x] |= static_cast<std::uint8_t>(1u << row);
-            }
-        }
-        for (std::size_t slot = 0; slot < band_colours.size(); ++slot) {
-            if (slot > 0) {
-                out += '$';  // back to the start of the band for the next colour
-            }
-            out += '#';
-            append_number(out, band_colours[slot]);
-            const std::uint8_t* line = &bits[slot * columns];
-            std::size_t end = columns;
-            while (end > 0 && line[end - 1] == 0) {
-                --end;  // empty sixels at the end of a pass need not be sent
-            }
-            for (std::size_t x = 0; x < end;) {
-                std::size_t run = 1;
-                while (x + run < end && line[x + run] == line[x]) {
-                    ++run;
-                }
-                const char sixel = static_cast<char>('?' + line[x]);
-                if (run > 3) {
-                    out += '!';
-                    append_number(out, static_cast<long>(run));
-                    out += sixel;
-                } else {
-                    out.append(run, sixel);
-                }
-                x += run;
-            }
-        }
-        if (band_top + 6 < height) {
-            out += '-';
+            band.read(image, top);
+            band.append(out);
         }
     }
     out += "\x1b\\";
@@ -321,7 +366,14 @@ std::string encode_kitty(const VgaScreen& screen, std::uint32_t image_id, int co
         rgb.push_back(palette[index].green);
         rgb.push_back(palette[index].blue);
     }
-    const std::string payload = encode_base64(rgb);
+    // Compressed, the pixels of a picture of a few flat colours take a few per cent of their size:
+    // what makes the picture quick over a remote link. Should compression fail, they go as they are.
+    uLongf compressed_size = compressBound(static_cast<uLong>(rgb.size()));
+    std::vector<std::uint8_t> compressed(compressed_size);
+    const bool is_compressed = compress2(compressed.data(), &compressed_size, rgb.data(),
+                                         static_cast<uLong>(rgb.size()), Z_BEST_SPEED) == Z_OK;
+    compressed.resize(compressed_size);
+    const std::string payload = encode_base64(is_compressed ? compressed : rgb);
 
     // The protocol takes at most 4096 bytes of payload per command; only the first carries the
     // keys, the others say whether more follow.
@@ -334,7 +386,7 @@ std::string encode_kitty(const VgaScreen& screen, std::uint32_t image_id, int co
         const bool more = offset + size < payload.size();
         out += "\x1b_G";
         if (offset == 0) {
-            out += "a=T,f=24,q=2,C=1,s=";
+            out += is_compressed ? "a=T,f=24,o=z,q=2,C=1,s=" : "a=T,f=24,q=2,C=1,s=";
             append_number(out, screen.width());
             out += ",v=";
             append_number(out, screen.height());

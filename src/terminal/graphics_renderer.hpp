@@ -48,6 +48,18 @@ struct CellBox {
 // shape of a VGA display. Cells are cell_width x cell_height pixels (only their ratio matters).
 CellBox fit_picture(int columns, int rows, int cell_width, int cell_height);
 
+// The size of a terminal cell in pixels, 0 x 0 when not known.
+struct CellPixels {
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(const CellPixels&, const CellPixels&) = default;
+};
+// The cell size a window's pixel size gives, its height never more than the true one, so that a
+// picture sized from it never reaches further down than the rows it was given. A window that is
+// not a whole number of rows (a border, a part of a row after a resize) gives a height somewhat
+// smaller.
+CellPixels cell_pixels_from_window(int columns, int rows, int width_pixels, int height_pixels);
+
 // The largest width x height in pixels with the 4:3 shape that fits in an area of pixels.
 struct PixelSize {
     int width = 0;
@@ -75,8 +87,9 @@ std::vector<HalfBlock> half_block_frame(const VgaScreen& screen, int columns, in
 std::string encode_sixel(std::span<const std::uint8_t> indexes, int width, int height,
                          const std::array<Rgb8, 256>& palette);
 
-// The kitty graphics commands that send the screen's picture as image `image_id` and show it
-// stretched over columns x rows cells from the cursor, leaving the cursor where it was.
+// The kitty graphics commands that send the screen's picture, compressed with zlib, as image
+// `image_id` and show it stretched over columns x rows cells from the cursor, leaving the cursor
+// where it was.
 std::string encode_kitty(const VgaScreen& screen, std::uint32_t image_id, int columns, int rows);
 // The kitty command that deletes image `image_id` with its placements.
 std::string kitty_delete(std::uint32_t image_id);

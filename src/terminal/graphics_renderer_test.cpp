@@ -2,6 +2,9 @@
 #include "terminal/graphics_renderer.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string_view>
 
 namespace trevalo {
 namespace {
@@ -61,6 +64,45 @@ TEST(GraphicsFit, PictureBoxKeepsTheDisplayShape) {
     EXPECT_EQ(fit_picture_pixels(800, 480), (PixelSize{640, 480}));
     EXPECT_EQ(fit_picture_pixels(640, 600), (PixelSize{640, 480}));
     EXPECT_EQ(fit_picture_pixels(0, 600), (PixelSize{}));
+}
+
+TEST(GraphicsFit, CellHeightFromTheWindowNeverExceedsTheTrueOne) {
+    struct Case {
+        int columns, rows, width_pixels, height_pixels;
+        CellPixels cell;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {80, 25, 640, 400, {8, 16}},   // whole cells: exact
+        {70, 19, 634, 365, {9, 18}},   // xterm after a resize: 9 x 18 cells, a border, a part row
+        {70, 19, 630, 342, {9, 18}},
+        {80, 25, 0,   0,   {0, 0}},    // the terminal does not say
+        {80, 25, 40,  10,  {0, 0}},    // less than a pixel a cell
+        {0,  25, 640, 400, {0, 0}},
+    };
+    // clang-format on
+    for (const Case& test : cases) {
+        EXPECT_EQ(cell_pixels_from_window(test.columns, test.rows, test.width_pixels,
+                                          test.height_pixels),
+                  test.cell)
+            << test.columns << " x " << test.rows << " in " << test.width_pixels << " x "
+            << test.height_pixels;
+    }
+    // Cells of every usual height, with a border or a part cell of up to a cell and a row more
+    // (a count of rows that divides it exactly cannot be told from whole cells).
+    for (int height = 8; height <= 40; ++height) {
+        for (int rows = 2; rows <= 60; ++rows) {
+            for (int extra = 1; extra <= height + rows; ++extra) {
+                if (extra % rows == 0) {
+                    continue;
+                }
+                const CellPixels cell =
+                    cell_pixels_from_window(80, rows, 80 * 8, rows * height + extra);
+                ASSERT_LE(cell.height, height) << rows << " rows of " << height << " + " << extra;
+                ASSERT_GE(cell.height, height - 1 - height / rows);
+            }
+        }
+    }
 }
 
 // A mode 12h screen whose pixels come from a function of x and y.
@@ -151,12 +193,33 @@ TEST(GraphicsKitty, Base64) {
     EXPECT_EQ(encode("\xff\xfe\x7f"), "//5/");
 }
 
-TEST(GraphicsKitty, SendsThePictureInChunks) {
+std::vector<std::uint8_t> decode_base64(std::string_view text) {
+    static constexpr std::string_view alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<std::uint8_t> bytes;
+    unsigned group = 0;
+    int bits = 0;
+    for (const char symbol : text) {
+        const std::size_t value = alphabet.find(symbol);
+        if (value == std::string_view::npos) {
+            break;  // padding
+        }
+        group = (group << 6) | static_cast<unsigned>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<std::uint8_t>(group >> bits));
+        }
+    }
+    return bytes;
+}
+
+TEST(GraphicsKitty, SendsThePictureCompressedInChunks) {
     const VgaScreen screen = screen_of(DisplayMode::Vga13h, [](int x, int y) -> std::uint8_t {
         return static_cast<std::uint8_t>((x + y) % 256);
     });
     const std::string commands = encode_kitty(screen, 31, 10, 5);
-    const std::string first = "\x1b_Ga=T,f=24,q=2,C=1,s=320,v=200,i=31,c=10,r=5,m=1;";
+    const std::string first = "\x1b_Ga=T,f=24,o=z,q=2,C=1,s=320,v=200,i=31,c=10,r=5,m=1;";
     ASSERT_EQ(commands.compare(0, first.size(), first), 0);
 
     // Take the commands apart: every one ends with ST, only the last says no more follow.
@@ -179,14 +242,24 @@ TEST(GraphicsKitty, SendsThePictureInChunks) {
         ++chunks;
     }
     EXPECT_TRUE(last_seen);
-    EXPECT_EQ(chunks, (320 * 200 * 3 * 4 / 3 + 4095) / 4096);
+    EXPECT_EQ(chunks, static_cast<int>((payload.size() + 4095) / 4096));
 
+    // The payload is the pixels as RGB, compressed with zlib, in base64.
     std::vector<std::uint8_t> rgb;
     for (const std::uint8_t index : screen.pixels()) {
         const Rgb8 colour = to_rgb8(screen.palette(index));
         rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
     }
-    EXPECT_EQ(payload, encode_base64(rgb));
+    const std::vector<std::uint8_t> compressed = decode_base64(payload);
+    ASSERT_EQ(encode_base64(compressed), payload) << "not base64";
+    std::vector<std::uint8_t> inflated(rgb.size() + 1);
+    uLongf inflated_size = static_cast<uLongf>(inflated.size());
+    ASSERT_EQ(uncompress(inflated.data(), &inflated_size, compressed.data(),
+                         static_cast<uLong>(compressed.size())),
+              Z_OK);
+    inflated.resize(inflated_size);
+    EXPECT_EQ(inflated, rgb);
+    EXPECT_LT(payload.size(), rgb.size() / 4) << "a picture of few colours compresses well";
     EXPECT_EQ(kitty_delete(31), "\x1b_Ga=d,d=I,q=2,i=31\x1b\\");
 }
 

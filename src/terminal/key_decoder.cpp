@@ -83,7 +83,6 @@ void KeyDecoder::finish_pending() {
             break;  // an answer cut short is of no use
     }
     m_state = State::Ground;
-    m_alt = false;
     m_sequence.clear();
 }
 
@@ -116,126 +115,137 @@ void KeyDecoder::feed_byte(unsigned char byte) {
     switch (m_state) {
         case State::Ground:
             // CR LF is one Enter, whether the two bytes come in one read or in two.
-            if (byte == '\n' && after_carriage_return) {
-                return;
-            }
-            ground(byte);
-            return;
-
-        case State::Escape:
-            if (byte == '[') {
-                m_sequence = "\x1b[";
-                m_state = State::ControlSequence;
-            } else if (byte == 'O') {
-                m_sequence = "\x1bO";
-                m_state = State::SingleShift;
-            } else if (is_string_introducer(byte)) {
-                m_sequence = "\x1b";
-                m_sequence += static_cast<char>(byte);
-                m_state = State::String;
-            } else if (byte == escape_byte) {
-                push_key(escape_key);  // the first ESC stood alone; the second may start a sequence
-            } else if (byte < 0x20) {
-                push_key(escape_key);
-                m_state = State::Ground;
+            if (byte != '\n' || !after_carriage_return) {
                 ground(byte);
-            } else if (byte >= 0x80) {
-                m_state = State::Ground;
-                m_alt =
-                    true;  // Alt with a character beyond ASCII: read it whole, report no character
-                start_utf8(byte);
-            } else {
-                push_key(other_key);  // Alt with a key: no character, as on the PC
-                m_state = State::Ground;
             }
             return;
-
+        case State::Escape:
+            after_escape(byte);
+            return;
         case State::ControlSequence:
-            if (m_sequence.size() == 2 && byte == '[') {
-                m_state = State::LinuxFunction;
-            } else if (byte >= 0x20 && byte <= 0x3F) {
-                add_parameter_byte(byte);
-            } else if (byte >= 0x40 && byte <= 0x7E) {
-                end_control_sequence(byte);
-            } else {
-                interrupt_sequence(byte);
-            }
+            in_control_sequence(byte);
             return;
-
         case State::LinuxFunction:
             finish_sequence_as_key();
             return;
-
         case State::Overlong:
-            if (byte < 0x20 || byte > 0x3F) {
-                m_state = State::Ground;
-                if (byte < 0x20 || byte > 0x7E) {
-                    feed_byte(byte);
-                }
-            }
+            in_overlong_sequence(byte);
             return;
-
         case State::SingleShift:
-            if (byte >= 0x30 && byte <= 0x3F) {
-                add_parameter_byte(byte);
-            } else if (byte >= 0x40 && byte <= 0x7E) {
-                finish_sequence_as_key();
-            } else {
-                interrupt_sequence(byte);
-            }
+            in_single_shift(byte);
             return;
-
         case State::String:
-            if (byte == escape_byte) {
-                m_state = State::StringEscape;
-            } else if (byte == 0x07 && m_sequence[1] == ']') {
-                m_sequence +=
-                    static_cast<char>(byte);  // an operating system command may end with BEL
-                m_reports.push_back(std::move(m_sequence));
-                m_sequence.clear();
-                m_state = State::Ground;
-            } else if (m_sequence.size() < longest_string) {
-                m_sequence += static_cast<char>(byte);
-            }
+            in_string(byte);
             return;
-
         case State::StringEscape:
-            if (byte == '\\') {
-                m_sequence += "\x1b\\";
-                m_reports.push_back(std::move(m_sequence));
-                m_sequence.clear();
-                m_state = State::Ground;
-            } else {
-                // A new sequence cut the string short; the string is dropped.
-                m_sequence.clear();
-                m_state = State::Escape;
-                feed_byte(byte);
-            }
+            after_string_escape(byte);
             return;
-
         case State::Utf8:
-            if ((byte & 0xC0u) != 0x80u) {
-                push_key(other_key);  // a character cut short
-                m_state = State::Ground;
-                m_alt = false;
-                feed_byte(byte);
-                return;
-            }
-            m_code = (m_code << 6) | (byte & 0x3Fu);
-            if (--m_continuations_left > 0) {
-                return;
-            }
-            m_state = State::Ground;
-            {
-                const bool valid = m_code >= m_lowest_code && m_code <= 0x10FFFF &&
-                                   (m_code < 0xD800 || m_code > 0xDFFF);
-                const std::optional<std::uint8_t> glyph =
-                    valid && !m_alt ? glyph_for(m_code) : std::nullopt;
-                push_key(glyph ? character_key(*glyph) : other_key);
-            }
-            m_alt = false;
+            in_utf8(byte);
             return;
     }
+}
+
+// The byte after an ESC: a sequence's introducer, or a key of its own. The program has no use for
+// Alt combinations, so an ESC before anything else was the Escape key, and the key after it counts
+// too: a fast typist's Escape followed by a letter loses neither.
+void KeyDecoder::after_escape(unsigned char byte) {
+    if (byte == '[' || byte == 'O' || is_string_introducer(byte)) {
+        m_sequence.assign({static_cast<char>(escape_byte), static_cast<char>(byte)});
+        m_state = State::String;
+        if (byte == '[') {
+            m_state = State::ControlSequence;
+        } else if (byte == 'O') {
+            m_state = State::SingleShift;
+        }
+        return;
+    }
+    push_key(escape_key);
+    if (byte != escape_byte) {  // a second ESC may start a sequence, so it stays in Escape
+        m_state = State::Ground;
+        ground(byte);
+    }
+}
+
+void KeyDecoder::in_control_sequence(unsigned char byte) {
+    if (m_sequence.size() == 2 && byte == '[') {
+        m_state = State::LinuxFunction;
+    } else if (byte >= 0x20 && byte <= 0x3F) {
+        add_parameter_byte(byte);
+    } else if (byte >= 0x40 && byte <= 0x7E) {
+        end_control_sequence(byte);
+    } else {
+        interrupt_sequence(byte);
+    }
+}
+
+// A sequence too long to be a key is skipped to its final byte; a control byte or a character
+// beyond ASCII that ends it is read afresh.
+void KeyDecoder::in_overlong_sequence(unsigned char byte) {
+    if (byte >= 0x20 && byte <= 0x3F) {
+        return;
+    }
+    m_state = State::Ground;
+    if (byte < 0x20 || byte > 0x7E) {
+        feed_byte(byte);
+    }
+}
+
+void KeyDecoder::in_single_shift(unsigned char byte) {
+    if (byte >= 0x30 && byte <= 0x3F) {
+        add_parameter_byte(byte);
+    } else if (byte >= 0x40 && byte <= 0x7E) {
+        finish_sequence_as_key();
+    } else {
+        interrupt_sequence(byte);
+    }
+}
+
+void KeyDecoder::in_string(unsigned char byte) {
+    if (byte == escape_byte) {
+        m_state = State::StringEscape;
+    } else if (byte == 0x07 && m_sequence[1] == ']') {
+        m_sequence += static_cast<char>(byte);  // an operating system command may end with BEL
+        end_report();
+    } else if (m_sequence.size() < longest_string) {
+        m_sequence += static_cast<char>(byte);
+    }
+}
+
+void KeyDecoder::after_string_escape(unsigned char byte) {
+    if (byte == '\\') {
+        m_sequence += "\x1b\\";
+        end_report();
+        return;
+    }
+    // A new sequence cut the string short; the string is dropped.
+    m_sequence.clear();
+    m_state = State::Escape;
+    feed_byte(byte);
+}
+
+void KeyDecoder::in_utf8(unsigned char byte) {
+    if ((byte & 0xC0u) != 0x80u) {
+        push_key(other_key);  // a character cut short
+        m_state = State::Ground;
+        feed_byte(byte);
+        return;
+    }
+    m_code = (m_code << 6) | (byte & 0x3Fu);
+    if (--m_continuations_left > 0) {
+        return;
+    }
+    m_state = State::Ground;
+    const bool valid =
+        m_code >= m_lowest_code && m_code <= 0x10FFFF && (m_code < 0xD800 || m_code > 0xDFFF);
+    const std::optional<std::uint8_t> glyph = valid ? glyph_for(m_code) : std::nullopt;
+    push_key(glyph ? character_key(*glyph) : other_key);
+}
+
+void KeyDecoder::end_report() {
+    m_reports.push_back(std::move(m_sequence));
+    m_sequence.clear();
+    m_state = State::Ground;
 }
 
 void KeyDecoder::ground(unsigned char byte) {
@@ -287,7 +297,6 @@ void KeyDecoder::start_utf8(unsigned char byte) {
         m_lowest_code = 0x10000;
     } else {
         push_key(other_key);  // not a lead byte
-        m_alt = false;
         return;
     }
     m_state = State::Utf8;
@@ -304,9 +313,7 @@ void KeyDecoder::end_control_sequence(unsigned char final) {
                         (final == 'y' && !body.empty() && body.back() == '$') ||
                         (private_marker && (final == 'R' || final == 'u'));
     if (report) {
-        m_reports.push_back(std::move(m_sequence));
-        m_sequence.clear();
-        m_state = State::Ground;
+        end_report();
     } else {
         finish_sequence_as_key();
     }
@@ -339,6 +346,12 @@ bool kitty_graphics_accepted(std::string_view report, std::uint32_t query_id) {
         keys = comma == std::string_view::npos ? std::string_view{} : keys.substr(comma + 1);
     }
     return false;
+}
+
+bool palette_colour_report(std::string_view report, int index) {
+    const std::string prefix = "\x1b]4;" + std::to_string(index) + ";rgb:";
+    return report.size() > prefix.size() && report.substr(0, prefix.size()) == prefix &&
+           (report.back() == '\x07' || report.ends_with("\x1b\\"));
 }
 
 std::optional<CellPixels> cell_size_report(std::string_view report) {

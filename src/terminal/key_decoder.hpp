@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "terminal/graphics_renderer.hpp"
 
 namespace trevalo {
 
 // Decodes a terminal's input a byte at a time, so a sequence split across reads still decodes.
 // UTF-8 characters become the glyphs that show them; escape sequences of keys (arrows, function
-// keys, Alt combinations) become KeyKind::Other; the terminal's answers to queries (device
-// attributes, window reports, graphics replies) are no key presses and go to the reports instead.
+// keys) become KeyKind::Other, and an ESC before anything else is the Escape key followed by that
+// key; the terminal's answers to queries (device attributes, window reports, graphics replies) are
+// no key presses and go to the reports instead.
 class KeyDecoder {
   public:
     void feed(std::string_view bytes);
@@ -43,8 +45,17 @@ class KeyDecoder {
         Utf8,             // inside a multi-byte character
     };
 
+    // One byte in the current state; each state's step reads it in a function of its own.
     void feed_byte(unsigned char byte);
     void ground(unsigned char byte);
+    void after_escape(unsigned char byte);
+    void in_control_sequence(unsigned char byte);
+    void in_overlong_sequence(unsigned char byte);
+    void in_single_shift(unsigned char byte);
+    void in_string(unsigned char byte);
+    void after_string_escape(unsigned char byte);
+    void in_utf8(unsigned char byte);
+    void end_report();
     void start_utf8(unsigned char byte);
     void end_control_sequence(unsigned char final);
     void push_key(KeyEvent key) { m_keys.push_back(key); }
@@ -58,9 +69,8 @@ class KeyDecoder {
     std::string m_sequence;  // the bytes of the escape sequence being read
     char32_t m_code = 0;     // the UTF-8 character being read
     int m_continuations_left = 0;
-    char32_t m_lowest_code =
-        0;               // the smallest code its length may carry (shorter forms are invalid)
-    bool m_alt = false;  // the character came after ESC: an Alt combination
+    // The smallest code the character's length may carry (shorter forms are invalid).
+    char32_t m_lowest_code = 0;
     bool m_after_carriage_return = false;
     std::deque<KeyEvent> m_keys;
     std::deque<std::string> m_reports;
@@ -70,11 +80,9 @@ class KeyDecoder {
 std::optional<std::vector<int>> primary_device_attributes(std::string_view report);
 // Whether a report is the kitty graphics protocol's OK to the query with this image number.
 bool kitty_graphics_accepted(std::string_view report, std::uint32_t query_id);
+// Whether a report is the terminal's colour of palette entry `index` ("ESC ] 4 ; index ; rgb:...").
+bool palette_colour_report(std::string_view report, int index);
 // The cell size in pixels of a "ESC [ 6 ; height ; width t" report, if it is one.
-struct CellPixels {
-    int width = 0;
-    int height = 0;
-};
 std::optional<CellPixels> cell_size_report(std::string_view report);
 
 }  // namespace trevalo

@@ -91,8 +91,10 @@ const std::vector<DecoderCase> decoder_cases = {
     {"F5",                       "\x1b[15~",          {other_key}},
     {"Ctrl+Right",               "\x1b[1;5C",         {other_key}},
     {"Linux console F1",         "\x1b[[A",           {other_key}},
-    {"Alt+x",                    "\x1bx",             {other_key}},
-    {"Alt+e acute",              "\x1b\xc3\xa9",      {other_key}},
+    {"ESC then a letter",        "\x1bx",             {escape_key, character_key('x')}},
+    {"ESC then a digit, Enter",  "\x1b" "7\r",         {escape_key, character_key('7'), enter_key}},
+    {"ESC then e acute",         "\x1b\xc3\xa9",      {escape_key, character_key(0x82)}},
+    {"ESC then a stray byte",    "\x1b\xff",          {escape_key, other_key}},
     {"ESC ESC arrow",            "\x1b\x1b[B",        {escape_key, other_key}},
     {"sequence cut by ESC",      "\x1b[1\x1b[A",      {other_key, other_key}},
     {"cut sequence at the end",  "\x1b[",             {other_key}},
@@ -182,6 +184,14 @@ TEST(TerminalReports, KittyGraphicsAnswer) {
     EXPECT_FALSE(kitty_graphics_accepted("\x1b_Gi=31;OK\x1b\\", 32));
     EXPECT_FALSE(kitty_graphics_accepted("\x1b_Gi=31;EINVAL:bad\x1b\\", 31));
     EXPECT_FALSE(kitty_graphics_accepted("\x1b]Gi=31;OK\x1b\\", 31));
+}
+
+TEST(TerminalReports, PaletteColour) {
+    EXPECT_TRUE(palette_colour_report("\x1b]4;248;rgb:a8a8/a8a8/a8a8\x1b\\", 248));
+    EXPECT_TRUE(palette_colour_report("\x1b]4;248;rgb:a8/a8/a8\x07", 248));
+    EXPECT_FALSE(palette_colour_report("\x1b]4;24;rgb:a8a8/a8a8/a8a8\x1b\\", 248));
+    EXPECT_FALSE(palette_colour_report("\x1b]4;2480;rgb:a8a8/a8a8/a8a8\x1b\\", 248));
+    EXPECT_FALSE(palette_colour_report("\x1b]11;rgb:0000/0000/0000\x1b\\", 248));
 }
 
 TEST(TerminalReports, CellSize) {

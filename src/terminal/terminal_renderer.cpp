@@ -145,14 +145,21 @@ Rgb8 vga_text_rgb(std::uint8_t vga) {
 }
 
 TerminalColour text_colour(std::uint8_t vga, ColourDepth depth) {
-    if (depth == ColourDepth::TrueColour) {
-        return TerminalColour{TerminalColour::Kind::Rgb, 0, vga_text_rgb(vga)};
+    switch (depth) {
+        case ColourDepth::Standard:
+            break;
+        case ColourDepth::Palette256:
+            return TerminalColour{TerminalColour::Kind::Indexed,
+                                  nearest_xterm_colour(vga_text_rgb(vga)), {}};
+        case ColourDepth::TrueColour:
+            return TerminalColour{TerminalColour::Kind::Rgb, 0, vga_text_rgb(vga)};
     }
     return TerminalColour{TerminalColour::Kind::Standard, ansi_colour(vga & 15u), {}};
 }
 
-TerminalRenderer::TerminalRenderer(ColourDepth depth, PictureProtocol pictures)
-    : m_depth(depth), m_pictures(pictures) {
+TerminalRenderer::TerminalRenderer(ColourDepth depth, PictureProtocol pictures,
+                                   BackgroundErase erase)
+    : m_depth(depth), m_pictures(pictures), m_erase(erase) {
     set_size(TerminalSize{});
 }
 
@@ -174,6 +181,7 @@ void TerminalRenderer::invalidate() {
     m_shown_known = false;
     m_image_shown.reset();
     m_cursor.reset();
+    m_margin_row.reset();
     m_cursor_visible.reset();
 }
 
@@ -225,7 +233,7 @@ void TerminalRenderer::render(const ConsoleView& view, std::string& out) {
         clear_terminal(m_body);
         m_jumped = true;
     }
-    paint_changes();
+    paint_changes(!graphics);
     const bool synchronized = m_body.size() > synchronized_frame_bytes;
 
     if (synchronized) {
@@ -343,6 +351,7 @@ void TerminalRenderer::draw_image(const ConsoleView& view, std::string& out) {
             scale_nearest(view.vga, pixels.width, pixels.height);
         out += encode_sixel(indexes, pixels.width, pixels.height, palette_rgb8(view.vga));
         m_cursor.reset();
+        m_margin_row.reset();
     }
     // The cells under the picture are not what the shadow says: leaving it repaints everything.
     m_shown_known = false;
@@ -357,35 +366,95 @@ void TerminalRenderer::clear_terminal(std::string& out) {
     m_shown_known = true;
 }
 
-void TerminalRenderer::paint_changes() {
+void TerminalRenderer::paint_changes(bool text) {
+    if (m_erase == BackgroundErase::Kept || !text) {
+        paint_in_reading_order();
+        return;
+    }
+    // Without background erase every coloured blank is written out, and a page whose rows change
+    // colour at the same columns (a box with a margin) would change colours twice a row. Painting
+    // one background at a time over the whole screen saves those at the cost of cursor moves: both
+    // orders are tried, and the shorter kept.
+    PaintState start{m_shown, m_body, m_cursor, m_margin_row, m_pen_foreground, m_pen_background,
+                     m_jumped};
+    paint_in_reading_order();
+    PaintState reading{m_shown, m_body, m_cursor, m_margin_row, m_pen_foreground,
+                       m_pen_background, m_jumped};
+    restore(std::move(start));
+    paint_by_background();
+    if (m_body.size() > reading.body.size()) {
+        restore(std::move(reading));
+    }
+}
+
+void TerminalRenderer::restore(PaintState state) {
+    m_shown = std::move(state.shown);
+    m_body = std::move(state.body);
+    m_cursor = state.cursor;
+    m_margin_row = state.margin_row;
+    m_pen_foreground = state.pen_foreground;
+    m_pen_background = state.pen_background;
+    m_jumped = state.jumped;
+}
+
+void TerminalRenderer::paint_in_reading_order() {
     for (int row = 0; row < m_size.rows; ++row) {
         int column = 0;
         while (column < m_size.columns) {
-            const std::size_t index = cell_index(row, column);
-            if (looks_same(m_shown[index], m_wanted[index])) {
-                ++column;
-                continue;
-            }
-            move_to(Position{row, column}, m_body);
-            if (m_wanted[index].character == U' ') {
-                const int end = paint_blank_run(row, column);
-                if (end > column) {
-                    column = end;
-                    continue;
-                }
-            }
-            paint_cell(row, column);
-            ++column;
+            column = paint_from(row, column);
         }
     }
+}
+
+void TerminalRenderer::paint_by_background() {
+    std::vector<TerminalColour> backgrounds;  // of the changed cells, in reading order
+    for (std::size_t index = 0; index < m_wanted.size(); ++index) {
+        const TerminalColour& background = m_wanted[index].background;
+        if (!looks_same(m_shown[index], m_wanted[index]) &&
+            std::find(backgrounds.begin(), backgrounds.end(), background) == backgrounds.end()) {
+            backgrounds.push_back(background);
+        }
+    }
+    for (const TerminalColour& background : backgrounds) {
+        for (int row = 0; row < m_size.rows; ++row) {
+            int column = 0;
+            while (column < m_size.columns) {
+                column = m_wanted[cell_index(row, column)].background == background
+                             ? paint_from(row, column)
+                             : column + 1;
+            }
+        }
+    }
+}
+
+// Paints the cell at row and column if it changed (with the blanks after it, when one erase does
+// them); returns the column to go on from.
+int TerminalRenderer::paint_from(int row, int column) {
+    const std::size_t index = cell_index(row, column);
+    if (looks_same(m_shown[index], m_wanted[index])) {
+        return column + 1;
+    }
+    move_to(Position{row, column}, m_body);
+    if (m_wanted[index].character == U' ') {
+        const int end = paint_blank_run(row, column);
+        if (end > column) {
+            return end;
+        }
+    }
+    paint_cell(row, column);
+    return column + 1;
 }
 
 // Blanks a run of blank cells of one background from the cursor with one erase, when that is
 // shorter than writing them: to the end of the line, or a count of cells. Returns the column after
 // the run, or the column itself when writing the blanks is cheaper. Erasing takes the current
-// background, as terminals with background colour erase do.
+// background only on terminals with background colour erase; elsewhere only blanks in the
+// terminal's own background are erased.
 int TerminalRenderer::paint_blank_run(int row, int column) {
     const TerminalColour background = m_wanted[cell_index(row, column)].background;
+    if (m_erase == BackgroundErase::Lost && background != TerminalColour{}) {
+        return column;
+    }
     int end = column;
     while (end < m_size.columns) {
         const TerminalCell& cell = m_wanted[cell_index(row, end)];
@@ -421,11 +490,13 @@ void TerminalRenderer::paint_cell(int row, int column) {
     set_pen(cell.character == U' ' ? nullptr : &cell.foreground, cell.background);
     append_utf8(m_body, cell.character);
     m_shown[index] = TerminalCell{cell.character, m_pen_foreground, cell.background};
-    // With autowrap off the cursor stays on the last column; no guess is made about it there.
+    // With autowrap off the cursor stays on the last column; no guess is made about its column
+    // there, but a carriage return takes it to the row's start whatever it is.
     if (column + 1 < m_size.columns) {
         m_cursor = Position{row, column + 1};
     } else {
         m_cursor.reset();
+        m_margin_row = row;
     }
 }
 
@@ -512,9 +583,18 @@ void TerminalRenderer::move_to(Position target, std::string& out) {
             append_csi(up, from.row - target.row, 'A');
             consider(std::move(up));
         }
+    } else if (m_margin_row &&
+               (target.row == *m_margin_row || target.row == *m_margin_row + 1)) {
+        // From the start of this row or the next, whatever the column was.
+        std::string from_start = target.row == *m_margin_row ? "\r" : "\r\n";
+        if (target.column > 0) {
+            append_csi(from_start, target.column, 'C');
+        }
+        consider(std::move(from_start));
     }
     out += best;
     m_cursor = target;
+    m_margin_row.reset();
     m_jumped = true;
 }
 

@@ -12,11 +12,22 @@
 
 namespace trevalo {
 
-// Text shows in the 16 standard colours, pictures in the xterm 256 colours; with true colour both
+// How many colours the terminal shows. With the 16 standard colours text takes the terminal's own
+// theme, pictures the xterm 256 colours; with 256 colours both take the entries of the fixed 6 x 6
+// x 6 cube and grey ramp nearest to the VGA colours, the same on every theme; with true colour both
 // show the exact VGA colours.
 enum class ColourDepth : std::uint8_t {
     Standard,
+    Palette256,
     TrueColour,
+};
+
+// Whether erasing cells (erase in line, erase characters) fills them with the current background,
+// as most terminals do; where it does not (GNU screen by default), coloured blanks are written as
+// spaces instead.
+enum class BackgroundErase : std::uint8_t {
+    Kept,
+    Lost,
 };
 
 // How the graphics modes' pictures reach the terminal.
@@ -73,7 +84,8 @@ inline constexpr std::uint32_t kitty_image_id = 31;
 class TerminalRenderer {
   public:
     explicit TerminalRenderer(ColourDepth depth = ColourDepth::Standard,
-                              PictureProtocol pictures = PictureProtocol::HalfBlocks);
+                              PictureProtocol pictures = PictureProtocol::HalfBlocks,
+                              BackgroundErase erase = BackgroundErase::Kept);
 
     ColourDepth depth() const { return m_depth; }
     PictureProtocol pictures() const { return m_pictures; }
@@ -114,7 +126,21 @@ class TerminalRenderer {
     void want_notice();
     void want_half_blocks(const ConsoleView& view);
     void draw_image(const ConsoleView& view, std::string& out);
-    void paint_changes();
+    // What painting changes, so that two ways of painting a frame can be tried.
+    struct PaintState {
+        std::vector<TerminalCell> shown;
+        std::string body;
+        std::optional<Position> cursor;
+        std::optional<int> margin_row;
+        TerminalColour pen_foreground;
+        TerminalColour pen_background;
+        bool jumped = false;
+    };
+    void paint_changes(bool text);
+    void restore(PaintState state);
+    void paint_in_reading_order();
+    void paint_by_background();
+    int paint_from(int row, int column);
     int paint_blank_run(int row, int column);
     void paint_cell(int row, int column);
     void move_to(Position target, std::string& out);
@@ -128,6 +154,7 @@ class TerminalRenderer {
 
     ColourDepth m_depth;
     PictureProtocol m_pictures;
+    BackgroundErase m_erase;
     TerminalSize m_size{};
     std::vector<TerminalCell> m_shown;   // what the terminal shows, when m_shown_known
     std::vector<TerminalCell> m_wanted;  // what the frame being built must show
@@ -135,6 +162,7 @@ class TerminalRenderer {
     std::optional<PictureKey> m_wanted_picture;  // what m_wanted holds, when a half-block picture
     std::optional<PictureKey> m_image_shown;     // the kitty or sixel image on the terminal
     std::optional<Position> m_cursor;            // where the terminal's cursor is, if known
+    std::optional<int> m_margin_row;  // the row of a cursor left on the last column, if unknown
     std::optional<bool> m_cursor_visible;
     TerminalColour m_pen_foreground{};
     TerminalColour m_pen_background{};

@@ -19,11 +19,42 @@ using testing::SeenColour;
 using testing::VirtualTerminal;
 
 SeenColour expected_colour(std::uint8_t vga, ColourDepth depth) {
-    if (depth == ColourDepth::TrueColour) {
-        const Rgb8 rgb = vga_text_rgb(vga);
-        return SeenColour{false, -1, rgb.red, rgb.green, rgb.blue};
+    switch (depth) {
+        case ColourDepth::Standard:
+            break;
+        case ColourDepth::Palette256:
+            return SeenColour::indexed(nearest_xterm_colour(vga_text_rgb(vga)));
+        case ColourDepth::TrueColour: {
+            const Rgb8 rgb = vga_text_rgb(vga);
+            return SeenColour{false, -1, rgb.red, rgb.green, rgb.blue};
+        }
     }
     return SeenColour::indexed(ansi_colour(vga));
+}
+
+// The bytes as a terminal without background colour erase takes them: every erase (of the screen,
+// to the line's end, of n characters) fills with the terminal's own background, whatever the pen.
+// Saving and restoring the cursor around the erase keeps the pen for what follows.
+std::string as_without_background_erase(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes.substr(i, 2) == "\x1b[") {
+            std::size_t end = i + 2;
+            while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+                ++end;
+            }
+            if (end < bytes.size() && (bytes[end] == 'K' || bytes[end] == 'X' || bytes[end] == 'J')) {
+                out += "\x1b" "7\x1b[49m";
+                out += bytes.substr(i, end + 1 - i);
+                out += "\x1b" "8";
+                i = end + 1;
+                continue;
+            }
+        }
+        out += bytes[i];
+        ++i;
+    }
+    return out;
 }
 
 // Every cell of the console's text screen shows at the top left of the terminal with its glyph and
@@ -58,15 +89,16 @@ void expect_shows_console(const VirtualTerminal& terminal, const Console& consol
 class RendererTest {
   public:
     RendererTest(ColourDepth depth, int rows, int columns,
-                 PictureProtocol pictures = PictureProtocol::HalfBlocks)
-        : renderer(depth, pictures), terminal(rows, columns) {
+                 PictureProtocol pictures = PictureProtocol::HalfBlocks,
+                 BackgroundErase erase = BackgroundErase::Kept)
+        : renderer(depth, pictures, erase), terminal(rows, columns), m_erase(erase) {
         renderer.set_size(TerminalSize{columns, rows, 0, 0});
         terminal.write("\x1b[?7l");  // autowrap off, as the terminal front end sets it
     }
     std::string render() {
         std::string out;
         renderer.render(console.view(), out);
-        terminal.write(out);
+        terminal.write(m_erase == BackgroundErase::Kept ? out : as_without_background_erase(out));
         return out;
     }
 
@@ -74,6 +106,9 @@ class RendererTest {
     Console console{frontend};
     TerminalRenderer renderer;
     VirtualTerminal terminal;
+
+  private:
+    BackgroundErase m_erase;
 };
 
 // clang-format off
@@ -124,13 +159,18 @@ TEST(TerminalRenderer, TerminalShowsTheConsoleAfterEveryChange) {
         ColourDepth depth;
         int rows;
         int columns;
+        BackgroundErase erase = BackgroundErase::Kept;
     };
     for (const Setup setup :
          {Setup{ColourDepth::Standard, 25, 80}, Setup{ColourDepth::TrueColour, 25, 80},
-          Setup{ColourDepth::Standard, 30, 100}}) {
+          Setup{ColourDepth::Palette256, 25, 80}, Setup{ColourDepth::Standard, 30, 100},
+          Setup{ColourDepth::Standard, 25, 80, BackgroundErase::Lost},
+          Setup{ColourDepth::Palette256, 30, 100, BackgroundErase::Lost}}) {
         SCOPED_TRACE(testing::describe(expected_colour(1, setup.depth)) + " blue, " +
-                     std::to_string(setup.columns) + " columns");
-        RendererTest test(setup.depth, setup.rows, setup.columns);
+                     std::to_string(setup.columns) + " columns" +
+                     (setup.erase == BackgroundErase::Lost ? ", no background erase" : ""));
+        RendererTest test(setup.depth, setup.rows, setup.columns, PictureProtocol::HalfBlocks,
+                          setup.erase);
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             step.change(test.console);
@@ -282,7 +322,7 @@ TEST(TerminalRenderer, PictureWithKittyGraphics) {
     RendererTest test(ColourDepth::TrueColour, 30, 100, PictureProtocol::Kitty);
     draw_two_halves(test.console);
     const std::string picture = test.render();
-    EXPECT_NE(picture.find("\x1b_Ga=T,f=24,q=2,C=1,s=640,v=480,i=31,c=80,r=30,"),
+    EXPECT_NE(picture.find("\x1b_Ga=T,f=24,o=z,q=2,C=1,s=640,v=480,i=31,c=80,r=30,"),
               std::string::npos);
     EXPECT_FALSE(test.terminal.cursor_visible());
     EXPECT_EQ(test.render(), "");
@@ -296,26 +336,54 @@ TEST(TerminalRenderer, PictureWithKittyGraphics) {
     EXPECT_EQ(test.renderer.release_sequence(), kitty_delete(kitty_image_id));
 }
 
+// The sixel image keeps the picture's shape and stays above the last row, whose cell height the
+// renderer is given exactly or, from a window that is not whole cells, taken low.
 TEST(TerminalRenderer, PictureAsSixelsKeepsItsShapeAndClearOfTheLastRow) {
-    RendererTest test(ColourDepth::TrueColour, 30, 100, PictureProtocol::Sixel);
-    test.renderer.set_size(TerminalSize{100, 30, 10, 20});
-    draw_two_halves(test.console);
-    const std::string picture = test.render();
-    const std::size_t start = picture.find("\x1bPq\"1;1;");
-    ASSERT_NE(start, std::string::npos);
-    int width = 0;
-    int height = 0;
-    ASSERT_EQ(std::sscanf(picture.c_str() + start + 8, "%d;%d", &width, &height), 2);
-    EXPECT_LE(height, 29 * 20);
-    EXPECT_LE(width, 100 * 10);
-    EXPECT_NEAR(width * 3, height * 4, 4);
-    EXPECT_EQ(test.render(), "");
-    EXPECT_EQ(test.renderer.release_sequence(), "");
+    struct Case {
+        int columns, rows;
+        int window_width, window_height;  // pixels; 0 when the cell size is given as it is
+        int cell_width, cell_height;      // the true cell size
+    };
+    // clang-format off
+    const Case cases[] = {
+        {100, 30, 0,   0,   10, 20},
+        {70,  19, 634, 365, 9,  18},   // xterm after a resize: a border and a part row
+        {80,  25, 724, 452, 9,  17},
+        {80,  25, 722, 423, 9,  16},
+    };
+    // clang-format on
+    for (const Case& test_case : cases) {
+        SCOPED_TRACE(std::to_string(test_case.columns) + " x " + std::to_string(test_case.rows));
+        RendererTest test(ColourDepth::TrueColour, test_case.rows, test_case.columns,
+                          PictureProtocol::Sixel);
+        const CellPixels cell =
+            test_case.window_width == 0
+                ? CellPixels{test_case.cell_width, test_case.cell_height}
+                : cell_pixels_from_window(test_case.columns, test_case.rows,
+                                          test_case.window_width, test_case.window_height);
+        test.renderer.set_size(
+            TerminalSize{test_case.columns, test_case.rows, cell.width, cell.height});
+        draw_two_halves(test.console);
+        const std::string picture = test.render();
+        const std::size_t start = picture.find("\x1bPq\"1;1;");
+        ASSERT_NE(start, std::string::npos);
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(std::sscanf(picture.c_str() + start + 8, "%d;%d", &width, &height), 2);
+        EXPECT_LE(height, (test_case.rows - 1) * test_case.cell_height);
+        EXPECT_GE(height, (test_case.rows - 1) * test_case.cell_height * 8 / 10);
+        EXPECT_LE(width, test_case.columns * test_case.cell_width);
+        EXPECT_NEAR(width * 3, height * 4, 4);
+        EXPECT_EQ(test.render(), "");
+        EXPECT_EQ(test.renderer.release_sequence(), "");
 
-    test.console.select_mode(DisplayMode::Text);
-    test.console.print("text again");
-    test.render();
-    expect_shows_console(test.terminal, test.console, ColourDepth::TrueColour);
+        if (!test.renderer.too_small()) {
+            test.console.select_mode(DisplayMode::Text);
+            test.console.print("text again");
+            test.render();
+            expect_shows_console(test.terminal, test.console, ColourDepth::TrueColour);
+        }
+    }
 }
 
 TEST(TerminalRenderer, InvalidateRepaintsEverything) {
@@ -327,6 +395,36 @@ TEST(TerminalRenderer, InvalidateRepaintsEverything) {
     const std::string again = test.render();
     EXPECT_NE(again.find("\x1b[2J"), std::string::npos);
     expect_shows_console(test.terminal, test.console, ColourDepth::Standard);
+}
+
+// The fixed 256-colour entries nearest to the VGA text colours: greys take the grey ramp, the rest
+// the cube, so that colour 7 is #A8A8A8 as on VGA and not a theme's near-white.
+TEST(TerminalRenderer, VgaTextColoursTakeTheirNearest256ColourEntries) {
+    // clang-format off
+    constexpr std::array<std::uint8_t, 16> index = {
+        16,  // black       #000000
+        19,  // blue        #0000AF
+        34,  // green       #00AF00
+        37,  // cyan        #00AFAF
+        124, // red         #AF0000
+        127, // magenta     #AF00AF
+        130, // brown       #AF5F00
+        248, // light grey  #A8A8A8
+        240, // dark grey   #585858
+        63,  // light blue  #5F5FFF
+        83,  // light green #5FFF5F
+        87,  // light cyan  #5FFFFF
+        203, // light red   #FF5F5F
+        207, // pink        #FF5FFF
+        227, // yellow      #FFFF5F
+        231, // white       #FFFFFF
+    };
+    // clang-format on
+    for (std::uint8_t vga = 0; vga < 16; ++vga) {
+        const TerminalColour colour = text_colour(vga, ColourDepth::Palette256);
+        EXPECT_EQ(colour.kind, TerminalColour::Kind::Indexed) << int{vga};
+        EXPECT_EQ(int{colour.value}, int{index[vga]}) << "VGA colour " << int{vga};
+    }
 }
 
 TEST(TerminalRenderer, ColourNumbersMapFromVgaToAnsiOrder) {

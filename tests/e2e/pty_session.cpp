@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,13 +37,21 @@ bool starts_with_name(const char* entry, std::string_view name) {
 // program's output, plus the session's own settings.
 std::vector<std::string> child_environment(const SessionOptions& options) {
     std::vector<std::string> environment;
+    constexpr std::string_view left_out[] = {"TERM", "COLORTERM", "TREVALO_PICTURES",
+                                             "TREVALO_COLOURS", "COMSPEC", "TMUX", "TMUX_PANE",
+                                             "STY"};
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!starts_with_name(*entry, "TERM") && !starts_with_name(*entry, "COLORTERM") &&
-            !starts_with_name(*entry, "TREVALO_PICTURES") && !starts_with_name(*entry, "COMSPEC")) {
+        if (std::none_of(std::begin(left_out), std::end(left_out), [&](std::string_view name) {
+                return starts_with_name(*entry, name);
+            })) {
             environment.emplace_back(*entry);
         }
     }
-    environment.emplace_back("TERM=xterm-256color");
+    const bool term_given = std::any_of(options.environment.begin(), options.environment.end(),
+                                        [](const auto& setting) { return setting.first == "TERM"; });
+    if (!term_given) {
+        environment.emplace_back("TERM=xterm");
+    }
     for (const auto& [name, value] : options.environment) {
         environment.push_back(name + "=" + value);
     }
@@ -69,6 +78,12 @@ PtySession::PtySession(const std::filesystem::path& program, const SessionOption
     fcntl(m_slave, F_SETFD, FD_CLOEXEC);
 
     const std::string program_text = program.string();
+    std::vector<std::string> argument_texts = options.arguments;
+    std::vector<char*> arguments{const_cast<char*>(program_text.c_str())};
+    for (std::string& argument : argument_texts) {
+        arguments.push_back(argument.data());
+    }
+    arguments.push_back(nullptr);
     const std::string directory = options.working_directory.string();
     std::vector<std::string> environment = child_environment(options);
     std::vector<char*> environment_pointers;
@@ -100,8 +115,7 @@ PtySession::PtySession(const std::filesystem::path& program, const SessionOption
         if (options.ignore_hangup) {
             signal(SIGHUP, SIG_IGN);
         }
-        char* arguments[] = {const_cast<char*>(program_text.c_str()), nullptr};
-        execve(program_text.c_str(), arguments, environment_pointers.data());
+        execve(program_text.c_str(), arguments.data(), environment_pointers.data());
         _exit(127);
     }
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);

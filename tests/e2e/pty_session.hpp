@@ -23,10 +23,11 @@ inline constexpr std::chrono::milliseconds patience{20'000};
 
 struct SessionOptions {
     std::filesystem::path working_directory;
+    std::vector<std::string> arguments;  // given to the program after its name
     int rows = 25;
     int columns = 80;
-    // Set over the inherited environment, after TERM=xterm-256color; COLORTERM and the program's
-    // own settings are left out unless given here.
+    // Set over the inherited environment, with TERM=xterm unless TERM is given here; COLORTERM,
+    // a multiplexer's variables and the program's own settings are left out unless given here.
     std::vector<std::pair<std::string, std::string>> environment;
     // Start with SIGHUP ignored, as nohup does.
     bool ignore_hangup = false;

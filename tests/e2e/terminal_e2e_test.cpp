@@ -183,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                    SeenColour::indexed(4),
                    SeenColour::indexed(7),
                    SeenColour::indexed(15)},
+        // 256 colours: the fixed palette's entries nearest to the VGA colours, on any theme.
+        ColourCase{"Palette256",
+                   {{"TERM", "xterm-256color"}},
+                   SeenColour::indexed(16),
+                   SeenColour::indexed(19),
+                   SeenColour::indexed(248),
+                   SeenColour::indexed(231)},
         ColourCase{"TrueColour",
                    {{"COLORTERM", "truecolor"}},
                    SeenColour::rgb(0x000000),
@@ -211,6 +218,54 @@ TEST_F(TrevaloInTerminal, WrongAnswerAsksAgainAndTypingDoesNotRepaint) {
     EXPECT_EQ(session.terminal().cell(22, 1).background, SeenColour::indexed(0));
     EXPECT_EQ(session.terminal().cell(22, 1).foreground, SeenColour::indexed(7));
     EXPECT_EQ(session.terminal().cursor_row(), 23);
+}
+
+// Escape followed at once by a key (a fast typist, a paste, tmux's send-keys) clears the line and
+// types the key: nothing typed is lost to an Alt combination.
+TEST_F(TrevaloInTerminal, EscapeAndAKeyInOneReadClearTheLineAndTypeTheKey) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    session.send("2");
+    ASSERT_TRUE(session.wait_for_text(std::string(mode_prompt) + "2"));
+    session.send("\x1b" "3");
+    ASSERT_TRUE(session.wait_until([](const VirtualTerminal& terminal) {
+        return terminal.row_text(21).starts_with(std::string(mode_prompt) + "3 ");
+    })) << session.terminal().screen_text();
+    EXPECT_EQ(session.terminal().cursor_column(), static_cast<int>(mode_prompt.size()) + 2);
+}
+
+// Synchronized output is ended only where it was begun (a terminal may warn of an end without a
+// beginning).
+void expect_synchronized_output_paired(std::string_view output) {
+    int open = 0;
+    for (std::size_t at = output.find("\x1b[?2026"); at != std::string_view::npos;
+         at = output.find("\x1b[?2026", at + 1)) {
+        const char mode = at + 7 < output.size() ? output[at + 7] : ' ';
+        if (mode == 'h') {
+            ++open;
+        } else if (mode == 'l') {
+            EXPECT_EQ(open, 1) << "an end of synchronized output at byte " << at;
+            open = 0;
+        }
+    }
+    EXPECT_EQ(open, 0) << "synchronized output left begun";
+}
+
+// A terminal that cannot place the cursor is refused before anything is drawn: one line, status 5.
+TEST_F(TrevaloInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
+    for (const char* term : {"dumb", ""}) {
+        SCOPED_TRACE(std::string("TERM=") + term);
+        SessionOptions settings = options();
+        settings.environment = {{"TERM", term}};
+        PtySession session(program, settings);
+        const auto status = session.wait_for_exit();
+        ASSERT_TRUE(status.has_value()) << session.terminal().screen_text();
+        EXPECT_TRUE(status->exited && status->code == 5) << describe(*status);
+        EXPECT_EQ(session.output().find("\x1b["), std::string::npos) << "the terminal was written to";
+        EXPECT_NE(session.terminal().row_text(1).find("place the cursor"), std::string::npos)
+            << session.terminal().screen_text();
+        EXPECT_EQ(session.terminal().row_text(2).find_first_not_of(' '), std::string::npos);
+    }
 }
 
 TEST_F(TrevaloInTerminal, AnsweringOneStartsTheGameAndEndsWithStatusZero) {
@@ -252,6 +307,7 @@ TEST_F(TrevaloInTerminal, BreakAtThePromptEndsAfterAKeyWithStatusZero) {
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
     expect_terminal_given_back(session);
+    expect_synchronized_output_paired(session.output());
 }
 
 struct SignalCase {

@@ -1,0 +1,130 @@
+// Tests of what the program makes of a terminal: colours, erasing, pictures, refusals, locales.
+#include "terminal/terminal_traits.hpp"
+
+#include <gtest/gtest.h>
+
+namespace trevalo {
+namespace {
+
+constexpr TerminfoFacts xterm_entry{8, true, true};
+constexpr TerminfoFacts xterm_256_entry{256, true, true};
+constexpr TerminfoFacts screen_entry{8, false, true};
+constexpr TerminfoFacts tmux_256_entry{256, false, true};
+constexpr TerminfoFacts no_cursor_entry{-1, false, false};
+
+struct TraitsCase {
+    const char* name;
+    TerminalFacts facts;
+    ColourDepth depth;
+    BackgroundErase erase;
+    PictureChoice pictures;
+};
+
+constexpr auto Standard = ColourDepth::Standard;
+constexpr auto Palette256 = ColourDepth::Palette256;
+constexpr auto TrueColour = ColourDepth::TrueColour;
+constexpr auto Kept = BackgroundErase::Kept;
+constexpr auto Lost = BackgroundErase::Lost;
+
+// clang-format off
+const TraitsCase traits_cases[] = {
+    {"plain xterm",                 {.term = "xterm", .terminfo = xterm_entry},                              Standard,   Kept, PictureChoice::Ask},
+    {"xterm with 256 colours",      {.term = "xterm-256color", .terminfo = xterm_256_entry},                 Palette256, Kept, PictureChoice::Ask},
+    {"256 colours by terminfo",     {.term = "foot", .terminfo = TerminfoFacts{256, true, true}},            Palette256, Kept, PictureChoice::Ask},
+    {"256 colours by name only",    {.term = "rxvt-unicode-256color"},                                       Palette256, Lost, PictureChoice::Ask},
+    {"true colour",                 {.term = "xterm-256color", .colorterm = "truecolor", .terminfo = xterm_256_entry}, TrueColour, Kept, PictureChoice::Ask},
+    {"true colour as 24bit",        {.term = "xterm", .colorterm = "24bit", .terminfo = xterm_entry},        TrueColour, Kept, PictureChoice::Ask},
+    {"chosen 16 over true colour",  {.term = "xterm", .colorterm = "truecolor", .colours_choice = "16", .terminfo = xterm_entry}, Standard, Kept, PictureChoice::Ask},
+    {"chosen 256",                  {.term = "xterm", .colours_choice = "256", .terminfo = xterm_entry},     Palette256, Kept, PictureChoice::Ask},
+    {"chosen 24bit",                {.term = "xterm", .colours_choice = "24bit", .terminfo = xterm_entry},   TrueColour, Kept, PictureChoice::Ask},
+    {"GNU screen",                  {.term = "screen", .in_screen = true, .terminfo = screen_entry},         Standard,   Lost, PictureChoice::HalfBlocks},
+    {"screen's TERM alone",         {.term = "screen.xterm-256color", .terminfo = screen_entry},             Palette256, Lost, PictureChoice::HalfBlocks},
+    {"tmux",                        {.term = "tmux-256color", .in_tmux = true, .terminfo = tmux_256_entry},  Palette256, Lost, PictureChoice::HalfBlocks},
+    {"tmux with an outer TERM",     {.term = "xterm-256color", .in_tmux = true, .terminfo = xterm_256_entry}, Palette256, Kept, PictureChoice::HalfBlocks},
+    {"pictures chosen in tmux",     {.term = "tmux", .pictures_choice = "sixel", .in_tmux = true, .terminfo = screen_entry}, Standard, Lost, PictureChoice::Sixel},
+    {"kitty chosen",                {.term = "xterm-kitty", .pictures_choice = "kitty"},                     Standard,   Lost, PictureChoice::Kitty},
+    {"half blocks chosen",          {.term = "xterm", .pictures_choice = "halfblocks", .terminfo = xterm_entry}, Standard, Kept, PictureChoice::HalfBlocks},
+    {"Linux console is not asked",  {.term = "linux", .terminfo = TerminfoFacts{8, true, true}},             Standard,   Kept, PictureChoice::HalfBlocks},
+    {"unknown TERM",                {.term = "someterm"},                                                    Standard,   Lost, PictureChoice::Ask},
+};
+// clang-format on
+
+TEST(TerminalTraits, ColoursErasingAndPicturesFollowTheTerminal) {
+    for (const TraitsCase& test : traits_cases) {
+        SCOPED_TRACE(test.name);
+        const TerminalVerdict verdict = judge_terminal(test.facts);
+        EXPECT_EQ(verdict.refusal, "");
+        EXPECT_EQ(verdict.traits.depth, test.depth);
+        EXPECT_EQ(verdict.traits.erase, test.erase);
+        EXPECT_EQ(verdict.traits.pictures, test.pictures);
+    }
+}
+
+// Only where nothing says how many colours there are, and the terminal is asked anyway, is it
+// asked for the 256-colour palette too.
+TEST(TerminalTraits, ThePaletteIsAskedForOnlyWhereNothingSaysTheColours) {
+    struct Case {
+        TerminalFacts facts;
+        bool asked;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{.term = "xterm", .terminfo = xterm_entry},                                  true},
+        {{.term = "xterm-256color", .terminfo = xterm_256_entry},                     false},
+        {{.term = "xterm", .colorterm = "truecolor", .terminfo = xterm_entry},        false},
+        {{.term = "xterm", .colours_choice = "16", .terminfo = xterm_entry},          false},
+        {{.term = "xterm", .pictures_choice = "halfblocks", .terminfo = xterm_entry}, false},
+        {{.term = "screen", .in_screen = true, .terminfo = screen_entry},             false},
+        {{.term = "linux", .terminfo = TerminfoFacts{8, true, true}},                 false},
+    };
+    // clang-format on
+    for (const Case& test : cases) {
+        EXPECT_EQ(judge_terminal(test.facts).traits.ask_palette, test.asked)
+            << test.facts.term << " " << test.facts.colorterm << " " << test.facts.colours_choice
+            << " " << test.facts.pictures_choice;
+    }
+}
+
+TEST(TerminalTraits, TerminalsThatCannotPlaceTheCursorAreRefused) {
+    const TerminalFacts refused[] = {
+        {.term = "dumb"},
+        {.term = "dumb", .terminfo = no_cursor_entry},
+        {.term = "lpr", .terminfo = no_cursor_entry},
+        {.term = ""},
+    };
+    for (const TerminalFacts& facts : refused) {
+        const std::string refusal = judge_terminal(facts).refusal;
+        EXPECT_NE(refusal, "") << facts.term;
+        EXPECT_EQ(refusal.find('\n'), std::string::npos) << "one line";
+    }
+    EXPECT_NE(judge_terminal({.term = "dumb"}).refusal.find("TERM=dumb"), std::string::npos);
+}
+
+TEST(TerminalTraits, OnlyALocaleOfAnotherCharacterSetIsRefused) {
+    struct Case {
+        std::string_view locale;
+        std::string_view codeset;
+        bool refused;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"C.UTF-8",          "UTF-8",          false},
+        {"en_GB.UTF-8",      "UTF-8",          false},
+        {"C",                "ANSI_X3.4-1968", false},  // containers, SSH: UTF-8 is written anyway
+        {"POSIX",            "ANSI_X3.4-1968", false},
+        {"",                 "",               false},  // no locale could be set
+        {"de_DE.ISO-8859-1", "ISO-8859-1",     true},
+        {"ru_RU.KOI8-R",     "KOI8-R",         true},
+    };
+    // clang-format on
+    for (const Case& test : cases) {
+        const std::string refusal = locale_refusal(test.locale, test.codeset);
+        EXPECT_EQ(!refusal.empty(), test.refused) << test.locale;
+        if (test.refused) {
+            EXPECT_NE(refusal.find(test.codeset), std::string::npos) << refusal;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trevalo
