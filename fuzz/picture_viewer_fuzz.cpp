@@ -4,7 +4,7 @@
 // configured with clang and -DTREVALO_FUZZ=ON (for example the ci-sanitize preset):
 //
 //   build/ci-sanitize/fuzz/trevalo_picture_seeds corpus demo/game/TREVALO/INTRO.BMP
-//   build/ci-sanitize/fuzz/trevalo_fuzz_picture_viewer corpus ../shared/corpus/bmpsuite \
+//   build/ci-sanitize/fuzz/trevalo_fuzz_picture_viewer corpus tests/data/bmpsuite \
 //       -max_len=200000 -jobs=2 -max_total_time=3600
 //
 // New inputs are written to the first directory. A crash leaves crash-<hash> in the working

@@ -77,10 +77,14 @@ constexpr bool plans_hold() {
     }
     return true;
 }
-static_assert(launch_plans.size() == 4);
+static_assert(launch_plans.size() == launch_variant_count);
 static_assert(plans_hold(), "each row sits at its variant's place, fills the box and copies a KOV.EXE");
 
 }  // namespace
+
+std::string_view variant_program(LaunchVariant variant) {
+    return variant_file(launch_plans[static_cast<std::size_t>(variant)]);
+}
 
 Status launch_game(Console& console, Shell& shell, LaunchVariant variant) {
     const LaunchPlan& plan = launch_plans[static_cast<std::size_t>(variant)];

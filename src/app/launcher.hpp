@@ -12,4 +12,7 @@ namespace trevalo {
 // was, when the variant folder holds no KOV.EXE.
 Status launch_game(Console& console, Shell& shell, LaunchVariant variant);
 
+// The variant's program, relative to the game directory: "SQUADATA\BIN\OPENDAY\KOV.EXE".
+std::string_view variant_program(LaunchVariant variant);
+
 }  // namespace trevalo

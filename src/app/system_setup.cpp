@@ -13,8 +13,12 @@
 
 namespace trevalo {
 
+std::optional<std::string> comspec_from_environment() {
+    return comspec_interpreter();
+}
+
 std::unique_ptr<Shell> make_system_shell(Console& console) {
-    std::optional<std::string> comspec = comspec_interpreter();
+    std::optional<std::string> comspec = comspec_from_environment();
     std::error_code error;
     std::filesystem::path working_directory = std::filesystem::current_path(error);
     return std::make_unique<SystemShell>(

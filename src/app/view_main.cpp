@@ -1,4 +1,5 @@
 // The trevalo-view tool: shows a bitmap exactly as the intro would, in the terminal or as a PNG.
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -10,40 +11,36 @@
 #include "intro/bitmap_reader.hpp"
 #include "intro/picture_viewer.hpp"
 #include "intro/png_export.hpp"
+#include "platform/command_options.hpp"
 #include "platform/terminal_frontend.hpp"
 
 namespace {
 
-constexpr std::string_view usage = "usage: trevalo-view FILE.BMP [-o OUT.png]\n";
+constexpr int usage_status = 2;
+constexpr int no_picture_status = 1;
+
+constexpr std::array<trevalo::CommandOption, 3> options = {{
+    {.long_name = "help", .short_name = 'h'},
+    {.long_name = "version"},
+    {.long_name = "output", .short_name = 'o', .takes_value = true},
+}};
+
+constexpr std::string_view usage_text =
+    "Usage: trevalo-view [--help] [--version] FILE [-o OUT.png]\n"
+    "Shows a BMP picture as trevalo's intro shows it: in the terminal until a key is pressed, or\n"
+    "written to OUT.png. The file's name is found without regard to letter case.\n"
+    "\n"
+    "  -o, --output OUT.png  write the picture as a PNG file instead of showing it\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 shown or written, 1 no picture (a missing file, a depth or header the\n"
+    "viewer does not draw, a PNG that cannot be written), 2 a usage error or no terminal.\n";
 
 struct Arguments {
     std::string picture;
     std::optional<std::string> png;
 };
-
-std::optional<Arguments> parse_arguments(int argc, char** argv) {
-    Arguments arguments;
-    bool have_picture = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (argument == "-o") {
-            if (index + 1 >= argc || arguments.png) {
-                return std::nullopt;
-            }
-            arguments.png = argv[++index];
-        } else if (!have_picture &&
-                   (argument.empty() || argument.front() != '-' || argument == "-")) {
-            arguments.picture = std::string(argument);
-            have_picture = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!have_picture) {
-        return std::nullopt;
-    }
-    return arguments;
-}
 
 // Why a picture path cannot be read, for the one line on standard error.
 std::string unreadable_reason(const std::filesystem::path& path) {
@@ -61,23 +58,35 @@ std::string unreadable_reason(const std::filesystem::path& path) {
     return "cannot be opened for reading";
 }
 
-// Draws the picture on a framebuffer of its own and writes it out; the label goes to stdout.
+// Why a picture drew nothing: its header or its depth, with the compression label it printed.
+std::string refusal_reason(trevalo::PictureBytes& bytes, const trevalo::PictureOutcome& outcome) {
+    std::string reason = "a header the viewer does not read";
+    if (outcome.header_known) {
+        reason = "a depth the viewer does not draw";
+        if (const std::optional<trevalo::BitmapHeader> header =
+                trevalo::read_bitmap_header(bytes)) {
+            reason += " (" + std::to_string(header->bits_per_pixel) + " bits per pixel)";
+        }
+    }
+    if (!outcome.label.empty()) {
+        reason += ", compression \"" + std::string(outcome.label) + "\"";
+    }
+    return reason;
+}
+
+// Draws the picture on a framebuffer of its own and writes it out; silent when all went well.
 int write_png(trevalo::PictureBytes& bytes, const Arguments& arguments) {
     trevalo::HeadlessFrontend frontend;
     trevalo::Console console(frontend);
     const trevalo::PictureOutcome outcome = trevalo::show_picture(console, bytes);
-    if (!outcome.label.empty()) {
-        std::printf("%.*s\n", static_cast<int>(outcome.label.size()), outcome.label.data());
-    }
     if (console.mode() == trevalo::DisplayMode::Text) {
         std::fprintf(stderr, "trevalo-view: %s: %s; no PNG written\n", arguments.picture.c_str(),
-                     outcome.header_known ? "a depth the viewer does not draw"
-                                          : "a header the viewer does not read");
-        return 0;
+                     refusal_reason(bytes, outcome).c_str());
+        return no_picture_status;
     }
     if (const auto error = trevalo::write_framebuffer_png(console.vga_screen(), *arguments.png)) {
         std::fprintf(stderr, "trevalo-view: %s: %s\n", arguments.png->c_str(), error->c_str());
-        return 1;
+        return no_picture_status;
     }
     return 0;
 }
@@ -102,17 +111,50 @@ int show_in_terminal(trevalo::PictureBytes& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Arguments> arguments = parse_arguments(argc, argv);
-    if (!arguments) {
-        std::fputs(usage.data(), stderr);
-        return 2;
+    const trevalo::ParsedCommand command = trevalo::parse_command_options(argc, argv, options);
+    std::string error = command.error;
+    Arguments arguments;
+    bool help = false;
+    bool version = false;
+    for (const trevalo::CommandOptionValue& option : command.options) {
+        const std::string_view name = option.long_name;
+        help = help || name == "help";
+        version = version || name == "version";
+        if (name == "output") {
+            if (arguments.png && error.empty()) {
+                error = "option '-o' given twice";
+            }
+            arguments.png = option.value;
+        }
     }
-    const std::filesystem::path path(arguments->picture);
+    if (error.empty() && !help && !version) {
+        if (command.operands.empty()) {
+            error = "no picture file given";
+        } else if (command.operands.size() > 1) {
+            error = "unexpected argument '" + command.operands[1] + "'";
+        }
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "trevalo-view: %s\nTry 'trevalo-view --help' for more information.\n",
+                     error.c_str());
+        return usage_status;
+    }
+    if (help) {
+        std::fputs(usage_text.data(), stdout);
+        return 0;
+    }
+    if (version) {
+        std::printf("trevalo-view %s\n", TREVALO_VERSION);
+        return 0;
+    }
+    arguments.picture = command.operands.front();
+    const std::filesystem::path path =
+        trevalo::find_ignoring_letter_case(std::filesystem::path(arguments.picture));
     const std::unique_ptr<trevalo::FilePictureBytes> bytes = trevalo::FilePictureBytes::open(path);
     if (!bytes) {
-        std::fprintf(stderr, "trevalo-view: %s: %s\n", arguments->picture.c_str(),
-                     unreadable_reason(path).c_str());
-        return 1;
+        std::fprintf(stderr, "trevalo-view: %s: %s%s\n", arguments.picture.c_str(),
+                     unreadable_reason(path).c_str(), arguments.png ? "; no PNG written" : "");
+        return no_picture_status;
     }
-    return arguments->png ? write_png(*bytes, *arguments) : show_in_terminal(*bytes);
+    return arguments.png ? write_png(*bytes, arguments) : show_in_terminal(*bytes);
 }

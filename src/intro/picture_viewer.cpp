@@ -161,6 +161,8 @@ bool same_letters(std::string_view left, std::string_view right) {
                       [&](char a, char b) { return lower(a) == lower(b); });
 }
 
+}  // namespace
+
 // The game's names are DOS names, whose letter case carries no meaning: the add-on's disk may
 // hold "intro.bmp" where the program asks for "INTRO.BMP". The exact spelling wins; otherwise the
 // first name of the folder (in byte order) that differs from it only in letter case.
@@ -185,8 +187,6 @@ std::filesystem::path find_ignoring_letter_case(const std::filesystem::path& pat
     }
     return found.value_or(path);
 }
-
-}  // namespace
 
 void show_picture(Console& console, std::string_view file_name) {
     const std::unique_ptr<FilePictureBytes> file =

@@ -500,9 +500,7 @@ TEST_F(PictureViewerTest, ThePictureIsFoundWhateverTheLetterCaseOfItsName) {
 // declared size lets the plain viewer run in reasonable time.
 TEST_F(PictureViewerTest, TheBmpsuiteFilesShowOrAreRefusedLikeThePlainViewer) {
     const fs::path corpus = TREVALO_BMPSUITE_DIR;
-    if (!fs::is_directory(corpus)) {
-        GTEST_SKIP() << "no corpus at " << corpus;
-    }
+    ASSERT_TRUE(fs::is_directory(corpus)) << "the BMP Suite files belong at " << corpus;
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
         if (entry.path().extension() != ".bmp") {

@@ -14,6 +14,7 @@ enum class LaunchVariant : std::uint8_t {
     SquadronDaytime,
     SquadronNightTime,
 };
+inline constexpr std::size_t launch_variant_count = 4;
 
 // Launches the game in a variant and returns when it has ended.
 using GameLauncher = std::function<Status(LaunchVariant)>;

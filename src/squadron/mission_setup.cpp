@@ -86,13 +86,57 @@ Status run_lines(Shell& shell, std::span<const std::string_view> lines) {
     return {};
 }
 
-Status run_joined_lines(Shell& shell, std::string_view name,
-                        std::span<const std::string_view> tails) {
+Status run_lines(Shell& shell, std::span<const std::string> lines) {
+    for (const std::string& line : lines) {
+        TREVALO_TRY(shell.run(line));
+    }
+    return {};
+}
+
+std::vector<std::string> joined_lines(std::string_view name,
+                                      std::span<const std::string_view> tails) {
+    std::vector<std::string> lines;
     for (const std::string_view tail : tails) {
         std::string line(squadron_copy_head);
         line += name;
         line += tail;
-        TREVALO_TRY(shell.run(line));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::span<const std::string_view> base_lines(BaseSet base_set) {
+    switch (base_set) {
+        case BaseSet::British:
+            return british_base_lines;
+        case BaseSet::French:
+            return french_base_lines;
+        case BaseSet::Axis:
+            return axis_base_lines;
+    }
+    return {};
+}
+
+std::span<const std::string_view> type_lines(TypeSet type_set) {
+    switch (type_set) {
+        case TypeSet::None:
+            return {};
+        case TypeSet::Fighter:
+            return {&fighter_type_line, 1};
+        case TypeSet::Bomber:
+            return {&bomber_type_line, 1};
+    }
+    return {};
+}
+
+std::vector<std::string> squadron_copy_lines(CopyForm form, std::string_view name) {
+    switch (form) {
+        case CopyForm::Allied:
+            return joined_lines(name, allied_copy_tails);
+        case CopyForm::Folder:
+            return joined_lines(name, folder_copy_tails);
+        case CopyForm::Axis:
+            return joined_lines(name, axis_copy_tails);
     }
     return {};
 }
@@ -128,39 +172,15 @@ Result<bool> marker_test(Shell& shell, std::string_view marker_name) {
 }
 
 Status run_base_copy(Shell& shell, BaseSet base_set) {
-    switch (base_set) {
-        case BaseSet::British:
-            return run_lines(shell, british_base_lines);
-        case BaseSet::French:
-            return run_lines(shell, french_base_lines);
-        case BaseSet::Axis:
-            return run_lines(shell, axis_base_lines);
-    }
-    return {};
+    return run_lines(shell, base_lines(base_set));
 }
 
 Status run_type_copy(Shell& shell, TypeSet type_set) {
-    switch (type_set) {
-        case TypeSet::None:
-            return {};
-        case TypeSet::Fighter:
-            return shell.run(fighter_type_line);
-        case TypeSet::Bomber:
-            return shell.run(bomber_type_line);
-    }
-    return {};
+    return run_lines(shell, type_lines(type_set));
 }
 
 Status run_squadron_copy(Shell& shell, CopyForm form, std::string_view name) {
-    switch (form) {
-        case CopyForm::Allied:
-            return run_joined_lines(shell, name, allied_copy_tails);
-        case CopyForm::Folder:
-            return run_joined_lines(shell, name, folder_copy_tails);
-        case CopyForm::Axis:
-            return run_joined_lines(shell, name, axis_copy_tails);
-    }
-    return {};
+    return run_lines(shell, squadron_copy_lines(form, name));
 }
 
 Status run_file_copy(Shell& shell, const SetupParameters& parameters) {
@@ -170,11 +190,28 @@ Status run_file_copy(Shell& shell, const SetupParameters& parameters) {
 }
 
 Status run_slot_restore(Shell& shell, std::string_view slot_folder) {
-    TREVALO_TRY(shell.run(slot_delete_line));
+    return run_lines(shell, slot_restore_lines(slot_folder));
+}
+
+std::vector<std::string> file_copy_lines(const SetupParameters& parameters) {
+    std::vector<std::string> lines;
+    for (const std::string_view line : base_lines(parameters.base_set)) {
+        lines.emplace_back(line);
+    }
+    for (const std::string_view line : type_lines(parameters.type_set)) {
+        lines.emplace_back(line);
+    }
+    for (std::string& line : squadron_copy_lines(parameters.copy_form, parameters.copy_name)) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> slot_restore_lines(std::string_view slot_folder) {
     std::string copy_line(squadron_copy_head);
     copy_line += slot_folder;
     copy_line += slot_copy_tail;
-    return shell.run(copy_line);
+    return {std::string(slot_delete_line), std::move(copy_line)};
 }
 
 Status show_announce(Console& console, std::string_view code, int pause_seconds) {

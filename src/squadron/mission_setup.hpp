@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.hpp"
 #include "shell/shell.hpp"
@@ -49,6 +51,9 @@ Status run_squadron_copy(Shell& shell, CopyForm form, std::string_view name);
 // Base copy, type copy and squadron copy, in that order.
 Status run_file_copy(Shell& shell, const SetupParameters& parameters);
 Status run_slot_restore(Shell& shell, std::string_view slot_folder);
+// The lines run_file_copy and run_slot_restore run, in order, for the installation check.
+std::vector<std::string> file_copy_lines(const SetupParameters& parameters);
+std::vector<std::string> slot_restore_lines(std::string_view slot_folder);
 
 // The announce screen: header page, "WILLLOAD" status line, the pause, then 0 on 0.
 Status show_announce(Console& console, std::string_view code, int pause_seconds);

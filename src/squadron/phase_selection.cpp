@@ -95,4 +95,12 @@ Status run_phase_selection(Console& console, Shell& shell) {
     return {};
 }
 
+std::vector<std::string_view> all_phase_command_lines() {
+    std::vector<std::string_view> lines;
+    for (const Phase& phase : phases) {
+        lines.insert(lines.end(), phase.command_lines.begin(), phase.command_lines.end());
+    }
+    return lines;
+}
+
 }  // namespace trevalo

@@ -2,6 +2,9 @@
 // chosen phase's mission slot files the active ones.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "console/console.hpp"
 #include "shell/shell.hpp"
 
@@ -9,5 +12,8 @@ namespace trevalo {
 
 // Returns with 0 on 0 in force and a black screen.
 Status run_phase_selection(Console& console, Shell& shell);
+
+// Every phase's command lines, highest phase first: what the installation check looks for.
+std::vector<std::string_view> all_phase_command_lines();
 
 }  // namespace trevalo
