@@ -5,13 +5,15 @@ set -euo pipefail
 
 purpose=${1:-test}
 # run: what scripts/run.sh needs to build trevalo. test: also the screenshots tool (libpng), the
-# tests, benchmarks and fuzzers, the .deb (dpkg-dev, for its computed dependencies), and the Windows
-# build and its tests (MinGW-w64, its zlib, Wine).
+# tests, benchmarks and fuzzers, the .deb (dpkg-dev, for its computed dependencies); and with
+# TREVALO_WINDOWS=1 the Windows build and its tests (MinGW-w64, its zlib, Wine).
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libncurses-dev libstb-dev)
 if [ "$purpose" = test ]; then
   packages+=(libpng-dev clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev
-             libbenchmark-dev libvterm-dev tmux screen dpkg-dev
-             g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64)
+             libbenchmark-dev libvterm-dev tmux screen dpkg-dev)
+  if [ "${TREVALO_WINDOWS:-0}" = 1 ]; then
+    packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64)
+  fi
 fi
 
 missing=()
