@@ -2,11 +2,11 @@
 // emulator settings, and the platform's ways of starting programs and copying files.
 #include "app/system_setup.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/command_interpreter.hpp"
 #include "platform/file_copy.hpp"
 #include "platform/process.hpp"
 #include "shell/comspec_runner.hpp"
@@ -16,11 +16,7 @@
 namespace trevalo {
 
 std::optional<std::string> comspec_from_environment() {
-    // An empty COMSPEC counts as none, as "SET COMSPEC=" removes the variable on DOS.
-    if (const char* value = std::getenv("COMSPEC"); value != nullptr && *value != '\0') {
-        return value;
-    }
-    return std::nullopt;
+    return comspec_interpreter();
 }
 
 std::unique_ptr<Shell> make_system_shell(Console& console) {

@@ -23,6 +23,9 @@ protected:
 };
 
 TEST_F(DosPathTest, FollowsBackslashPathsWithoutRegardToCase) {
+    if (!testing::names_differ_by_case(tree.root())) {
+        GTEST_SKIP() << "names differing only in letter case are one file here";
+    }
     struct Case {
         std::string_view path;
         std::optional<std::string> found;  // relative to the tree's root
@@ -60,6 +63,9 @@ TEST_F(DosPathTest, GoesNoHigherThanTheRoot) {
 }
 
 TEST_F(DosPathTest, PrefersTheExactSpellingOverOtherLetterCases) {
+    if (!testing::names_differ_by_case(tree.root())) {
+        GTEST_SKIP() << "names differing only in letter case are one file here";
+    }
     tree.write("game/kov.exe", "lower");
     tree.write("game/KOV.EXE", "upper");
     EXPECT_EQ(find_in_folder(tree / "game", "kov.exe")->filename(), "kov.exe");

@@ -32,7 +32,7 @@ TEST(PictureBytesTest, ReadsPastTheEndGiveZerosFromMemoryAndFromAFile) {
                   static_cast<std::streamsize>(content.size()));
     }
     MemoryPictureBytes memory(content);
-    const std::unique_ptr<FilePictureBytes> file = FilePictureBytes::open(path);
+    std::unique_ptr<FilePictureBytes> file = FilePictureBytes::open(path);
     ASSERT_NE(file, nullptr);
     for (PictureBytes* bytes :
          {static_cast<PictureBytes*>(&memory), static_cast<PictureBytes*>(file.get())}) {
@@ -44,6 +44,7 @@ TEST(PictureBytesTest, ReadsPastTheEndGiveZerosFromMemoryAndFromAFile) {
         // A read after one that ran past the end still works.
         EXPECT_EQ(read(*bytes, 0, 2), (std::vector<std::uint8_t>{1, 2}));
     }
+    file.reset();  // Windows removes no file that is open
     fs::remove(path);
 }
 

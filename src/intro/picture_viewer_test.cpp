@@ -15,6 +15,7 @@
 #include "support/bitmap_builder.hpp"
 #include "support/reference_viewer.hpp"
 #include "support/screen_text.hpp"
+#include "support/temporary_tree.hpp"
 
 namespace trevalo {
 namespace {
@@ -478,6 +479,9 @@ TEST_F(PictureViewerTest, ThePictureIsFoundWhateverTheLetterCaseOfItsName) {
                   static_cast<std::streamsize>(bytes.size()));
     };
     ScratchDirectory scratch;
+    if (!testing::names_differ_by_case(scratch.path())) {
+        GTEST_SKIP() << "names differing only in letter case are one file here";
+    }
     write(scratch.path() / "intro.bmp", eight_bit(1, 1).bytes({7, 0, 0, 0}).build());
     draw_picture(console, (scratch.path() / "INTRO.BMP").string());
     ASSERT_EQ(console.mode(), DisplayMode::Vga13h);

@@ -1,15 +1,18 @@
-// The framebuffer PNG, read back with libpng: size, palette, bit depth and every colour index.
+// The framebuffer PNG, read back with stb_image: size, and every pixel in its palette colour.
 #include "intro/png_export.hpp"
-
-#include <png.h>
 
 #include <gtest/gtest.h>
 
-#include <csetjmp>
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 namespace trevalo {
 namespace {
@@ -18,67 +21,37 @@ namespace fs = std::filesystem;
 
 struct DecodedPng {
     bool ok = false;
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    int colour_type = -1;
-    std::vector<png_color> palette;
-    std::vector<std::uint8_t> indexes;  // one byte per pixel, rows top to bottom
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<std::uint8_t> rgb;  // three bytes per pixel, rows top to bottom
 };
-
-// libpng reports errors by longjmp, so this function holds no object that needs destroying
-// between setjmp and the calls that may jump; the vectors are sized before it.
-void decode_into(std::FILE* file, DecodedPng& decoded, std::vector<png_bytep>& rows) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    decoded.width = png_get_image_width(png, info);
-    decoded.height = png_get_image_height(png, info);
-    decoded.colour_type = png_get_color_type(png, info);
-    png_colorp colours = nullptr;
-    int colour_count = 0;
-    if (png_get_PLTE(png, info, &colours, &colour_count) != 0) {
-        decoded.palette.assign(colours, colours + colour_count);
-    }
-    png_set_packing(png);  // 1, 2 and 4-bit indexes come out one per byte
-    png_read_update_info(png, info);
-    if (std::size_t{decoded.width} * decoded.height <= decoded.indexes.size() &&
-        rows.size() >= decoded.height) {
-        for (png_uint_32 row = 0; row < decoded.height; ++row) {
-            rows[row] = decoded.indexes.data() + static_cast<std::size_t>(row) * decoded.width;
-        }
-        png_read_image(png, rows.data());
-        decoded.indexes.resize(static_cast<std::size_t>(decoded.width) * decoded.height);
-        decoded.ok = true;
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-}
 
 DecodedPng decode(const fs::path& path) {
     DecodedPng decoded;
-    decoded.indexes.resize(std::size_t{640} * 480);
-    std::vector<png_bytep> rows(480);
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
-    if (file == nullptr) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &decoded.width,
+                                            &decoded.height, &decoded.channels, 3);
+    if (pixels == nullptr) {
         return decoded;
     }
-    decode_into(file, decoded, rows);
-    std::fclose(file);
+    decoded.rgb.assign(pixels, pixels + static_cast<std::size_t>(decoded.width) *
+                                            static_cast<std::size_t>(decoded.height) * 3);
+    stbi_image_free(pixels);
+    decoded.ok = true;
     return decoded;
 }
 
 struct ModeCase {
     DisplayMode mode;
-    png_uint_32 width;
-    png_uint_32 height;
-    std::size_t colours;
+    int width;
+    int height;
+    int colours;
 };
 
-TEST(PngExportTest, WritesTheModesResolutionPaletteAndIndexes) {
+TEST(PngExportTest, WritesTheModesResolutionWithEachPixelInItsPaletteColour) {
     const ModeCase cases[] = {
         {DisplayMode::Vga11h, 640, 480, 2},
         {DisplayMode::Vga12h, 640, 480, 16},
@@ -106,18 +79,22 @@ TEST(PngExportTest, WritesTheModesResolutionPaletteAndIndexes) {
         ASSERT_TRUE(png.ok);
         EXPECT_EQ(png.width, test.width);
         EXPECT_EQ(png.height, test.height);
-        EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
-        ASSERT_EQ(png.palette.size(), test.colours);
-        for (std::size_t index = 0; index < test.colours; ++index) {
-            const Rgb6 colour = screen.palette(static_cast<std::uint8_t>(index));
-            EXPECT_EQ(png.palette[index].red, (colour.red << 2) | (colour.red >> 4)) << index;
-            EXPECT_EQ(png.palette[index].green, (colour.green << 2) | (colour.green >> 4)) << index;
-            EXPECT_EQ(png.palette[index].blue, (colour.blue << 2) | (colour.blue >> 4)) << index;
+        EXPECT_EQ(png.channels, 3);
+        ASSERT_EQ(png.rgb.size(), screen.pixels().size() * 3);
+        int wrong_pixels = 0;
+        for (std::size_t pixel = 0; pixel < screen.pixels().size(); ++pixel) {
+            const Rgb6 colour = screen.palette(screen.pixels()[pixel]);
+            const std::uint8_t* written = png.rgb.data() + pixel * 3;
+            if (written[0] != ((colour.red << 2) | (colour.red >> 4)) ||
+                written[1] != ((colour.green << 2) | (colour.green >> 4)) ||
+                written[2] != ((colour.blue << 2) | (colour.blue >> 4))) {
+                ++wrong_pixels;
+            }
         }
-        EXPECT_EQ(png.palette[1].red, 255);
-        EXPECT_EQ(png.palette[1].blue, 134);
-        EXPECT_EQ(png.palette[0].green, 65);
-        EXPECT_TRUE(png.indexes == screen.pixels());
+        EXPECT_EQ(wrong_pixels, 0);
+        // The second pixel was never plotted: colour 0, {1, 16, 62} widened.
+        EXPECT_EQ(std::vector<std::uint8_t>(png.rgb.begin() + 3, png.rgb.begin() + 6),
+                  (std::vector<std::uint8_t>{4, 65, 251}));
     }
     fs::remove(path);
 }

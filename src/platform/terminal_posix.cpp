@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc_clock.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/terminal_renderer.hpp"
 #include "platform/terminal_frontend.hpp"
@@ -52,38 +53,15 @@ constexpr std::string_view capability_query =
 constexpr int palette_query_index = 248;
 constexpr std::string_view palette_query = "\x1b]4;248;?\x1b\\";
 
-// The PC clock: 1193182 counts per second, one tick per 65536 counts.
-constexpr std::int64_t clock_counts_per_second = 1193182;
-constexpr std::int64_t counts_per_tick = 65536;
-constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
+constexpr std::int64_t nanoseconds_per_second = pc_clock::nanoseconds_per_second;
+using pc_clock::milliseconds_until;
+using pc_clock::nanoseconds_from_ticks;
+using pc_clock::ticks_from_nanoseconds;
 
 std::int64_t monotonic_nanoseconds() {
     timespec time{};
     clock_gettime(CLOCK_MONOTONIC, &time);
     return static_cast<std::int64_t>(time.tv_sec) * nanoseconds_per_second + time.tv_nsec;
-}
-
-Ticks ticks_from_nanoseconds(std::int64_t nanoseconds) {
-    const std::int64_t seconds = nanoseconds / nanoseconds_per_second;
-    const std::int64_t rest = nanoseconds % nanoseconds_per_second;
-    const std::int64_t counts =
-        seconds * clock_counts_per_second + rest * clock_counts_per_second / nanoseconds_per_second;
-    return counts / counts_per_tick;
-}
-
-// The first nanosecond at which the clock shows the tick.
-std::int64_t nanoseconds_from_ticks(Ticks ticks) {
-    const std::int64_t counts = ticks * counts_per_tick;
-    const std::int64_t seconds = counts / clock_counts_per_second;
-    const std::int64_t rest = counts % clock_counts_per_second;
-    return seconds * nanoseconds_per_second +
-           (rest * nanoseconds_per_second + clock_counts_per_second - 1) / clock_counts_per_second;
-}
-
-// Milliseconds for poll(), rounded up so a wait never ends early and never spins.
-int milliseconds_until(std::int64_t nanoseconds) {
-    const std::int64_t milliseconds = (nanoseconds + 999'999) / 1'000'000;
-    return static_cast<int>(std::clamp<std::int64_t>(milliseconds, 1, 24 * 3600 * 1000));
 }
 
 void write_all(int descriptor, std::string_view bytes) {

@@ -164,6 +164,9 @@ TEST_F(BuiltinInterpreterTest, RenamingWithoutAMatchChangesNothing) {
 }
 
 TEST_F(BuiltinInterpreterTest, StartsAProgramFoundWithoutRegardToCaseOnTheRealTerminal) {
+    if (!testing::names_differ_by_case(tree.root())) {
+        GTEST_SKIP() << "names differing only in letter case are one file here";
+    }
     tree.write("kov.exe", "#!/bin/sh\n");  // a script of this system, whatever its name says
     EXPECT_TRUE(interpreter.run("KOV.EXE -nosound", tree.root()).ok());
     ASSERT_EQ(runner.requests.size(), 1U);

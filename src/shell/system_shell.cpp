@@ -1,7 +1,7 @@
 // The shell services on the file system, with a COMSPEC interpreter or the built-in one.
 #include "shell/system_shell.hpp"
 
-#include <cstdio>
+#include <fstream>
 
 #include "console/fatal_location.hpp"
 #include "console/result.hpp"
@@ -15,10 +15,12 @@ namespace {
 
 // Whether the file can be opened at all, for reading and writing, writing or reading, without
 // creating it or changing a byte; the probe's report depends on it, as an open would.
+// The streams take the path itself, so a name is never narrowed to a code page on the way.
 bool can_open(const fs::path& file) {
-    for (const char* mode : {"r+b", "ab", "rb"}) {
-        if (std::FILE* stream = std::fopen(file.c_str(), mode)) {
-            std::fclose(stream);
+    using std::ios;
+    for (const ios::openmode mode :
+         {ios::in | ios::out | ios::binary, ios::app | ios::binary, ios::in | ios::binary}) {
+        if (std::fstream(file, mode).is_open()) {
             return true;
         }
     }

@@ -21,10 +21,12 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Recommends)" = dosbox ] || fail "Recommends is '$(field Recommends)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
-# Computed from the programs' libraries: the C++ runtime for both, libpng for the tool only.
-for library in libc6 libstdc++6 libpng16-16; do
+# Computed from the programs' libraries: the C++ runtime and zlib; no libpng, as the tool writes
+# PNGs with stb_image_write, compiled in.
+for library in libc6 libstdc++6 zlib1g; do
   field Depends | grep -q "\\b$library\\b" || fail "Depends lacks $library: $(field Depends)"
 done
+if field Depends | grep -q libpng; then fail "Depends names libpng: $(field Depends)"; fi
 
 dpkg -x "$deb" "$work/root"
 usr=$work/root/usr

@@ -85,6 +85,18 @@ private:
     std::filesystem::path m_saved;
 };
 
+// Whether the file system of `folder` holds names that differ only in letter case as different
+// files, as Linux's do; Windows' (and macOS's, by default) take them for one. Tests of the choice
+// between such names need the former.
+inline bool names_differ_by_case(const std::filesystem::path& folder) {
+    const std::filesystem::path lower = folder / "letter-case-probe";
+    std::ofstream(lower, std::ios::binary).put('x');
+    std::error_code error;
+    const bool differ = !std::filesystem::exists(folder / "LETTER-CASE-PROBE", error);
+    std::filesystem::remove(lower, error);
+    return differ;
+}
+
 // A modification time far from now, so a copy that forgot to keep it shows.
 inline std::filesystem::file_time_type old_time() {
     return std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 3);

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine with the prefix of a build tree (made on first use), and without
+# Wine's offers to download Mono and Gecko, which nothing here needs.
+# Usage: scripts/wine.sh BUILD_DIR PROGRAM [ARGUMENTS...]   e.g. scripts/wine.sh build/windows wineboot
+set -euo pipefail
+build_dir=$1
+shift
+export WINEPREFIX WINEDLLOVERRIDES=mscoree,mshtml= WINEDEBUG=${WINEDEBUG:--all} WINEARCH=win64
+WINEPREFIX=$(cd "$build_dir" && pwd)/wine
+exec wine "$@"

@@ -1,0 +1,239 @@
+// Starting programs on Windows: CreateProcessW with the arguments quoted as the C runtime reads
+// them, a pipe for captured output, and the console shared with programs that are not captured.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/process.hpp"
+
+namespace trevalo {
+namespace {
+
+StartError start_error_of(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_DIRECTORY:
+            return StartError::NotFound;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_BAD_EXE_FORMAT:
+        case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+        case ERROR_EXE_MARKED_INVALID:
+        case ERROR_BAD_FORMAT:
+        case ERROR_SHARING_VIOLATION:
+            return StartError::NotRunnable;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+        case ERROR_COMMITMENT_LIMIT:
+            return StartError::OutOfMemory;
+        default:
+            return StartError::Other;
+    }
+}
+
+class Handle {
+  public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : m_handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+    ~Handle() { reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return m_handle; }
+    HANDLE* out() { return &m_handle; }
+    void reset(HANDLE handle = nullptr) {
+        if (m_handle != nullptr) {
+            CloseHandle(m_handle);
+        }
+        m_handle = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+    }
+
+  private:
+    HANDLE m_handle = nullptr;
+};
+
+// The list of handles a captured program inherits, deleted with its storage.
+class InheritedHandles {
+  public:
+    InheritedHandles(HANDLE input, HANDLE output) : m_handles{input, output} {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        m_storage.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(m_storage.data());
+        if (InitializeProcThreadAttributeList(list, 1, 0, &size) == 0) {
+            return;
+        }
+        m_list = list;
+        if (UpdateProcThreadAttribute(m_list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, m_handles,
+                                      sizeof m_handles, nullptr, nullptr) == 0) {
+            DeleteProcThreadAttributeList(m_list);
+            m_list = nullptr;
+        }
+    }
+    ~InheritedHandles() {
+        if (m_list != nullptr) {
+            DeleteProcThreadAttributeList(m_list);
+        }
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    InheritedHandles& operator=(const InheritedHandles&) = delete;
+    // Null when the list could not be made; GetLastError() says why.
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return m_list; }
+
+  private:
+    HANDLE m_handles[2];
+    std::vector<char> m_storage;
+    LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
+};
+
+// While a program has the console, Ctrl+C and Ctrl+Break are its business: this process ignores
+// them until it ends, as a command interpreter does. A handler, unlike the ignore flag, is not
+// inherited, so the program gets the usual handling.
+BOOL WINAPI ignore_interrupt(DWORD event) {
+    return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+}
+
+class InterruptsIgnored {
+  public:
+    explicit InterruptsIgnored(bool shares_console) : m_active(shares_console) {
+        if (m_active) {
+            SetConsoleCtrlHandler(ignore_interrupt, TRUE);
+        }
+    }
+    ~InterruptsIgnored() {
+        if (m_active) {
+            SetConsoleCtrlHandler(ignore_interrupt, FALSE);
+        }
+    }
+    InterruptsIgnored(const InterruptsIgnored&) = delete;
+    InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+  private:
+    bool m_active;
+};
+
+// The UTF-16 form of an argument given in UTF-8.
+std::wstring wide_from_utf8(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+// One argument quoted so that the C runtime's parser gives it back unchanged: backslashes are
+// literal except before a quote, where they and the quote are escaped.
+std::wstring quote_argument(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        return argument;
+    }
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t unit : argument) {
+        if (unit == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (unit == L'"') {
+            quoted.append(backslashes * 2 + 1, L'\\');
+        } else {
+            quoted.append(backslashes, L'\\');
+        }
+        backslashes = 0;
+        quoted += unit;
+    }
+    quoted.append(backslashes * 2, L'\\');  // they stand before the closing quote
+    quoted += L'"';
+    return quoted;
+}
+
+}  // namespace
+
+ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
+    ProcessOutcome outcome;
+    std::wstring command_line = quote_argument(request.program.wstring());
+    for (const std::string& argument : request.arguments) {
+        command_line += L' ';
+        command_line += quote_argument(wide_from_utf8(argument));
+    }
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    Handle output_read;
+    Handle output_write;
+    Handle no_input;
+    std::optional<InheritedHandles> inherited;
+    if (request.capture_output) {
+        SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        if (CreatePipe(output_read.out(), output_write.out(), &inheritable, 0) == 0) {
+            outcome.start_error = start_error_of(GetLastError());
+            return outcome;
+        }
+        SetHandleInformation(output_read.get(), HANDLE_FLAG_INHERIT, 0);
+        no_input.reset(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   &inheritable, OPEN_EXISTING, 0, nullptr));
+        if (no_input.get() == nullptr) {
+            outcome.start_error = start_error_of(GetLastError());
+            return outcome;
+        }
+        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        startup.StartupInfo.hStdInput = no_input.get();
+        startup.StartupInfo.hStdOutput = output_write.get();
+        startup.StartupInfo.hStdError = output_write.get();
+        // Only these two handles go to the program, whatever else this process holds.
+        inherited.emplace(no_input.get(), output_write.get());
+        if (inherited->get() == nullptr) {
+            outcome.start_error = start_error_of(GetLastError());
+            return outcome;
+        }
+        startup.lpAttributeList = inherited->get();
+    }
+
+    const std::wstring program = request.program.wstring();
+    const std::wstring folder = request.working_directory.wstring();
+    InterruptsIgnored interrupts(!request.capture_output);
+    PROCESS_INFORMATION process{};
+    const BOOL started =
+        CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr,
+                       request.capture_output ? TRUE : FALSE,
+                       request.capture_output ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr,
+                       folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &process);
+    const DWORD start_error = GetLastError();
+    output_write.reset();  // the pipe ends when the program and its children close theirs
+    no_input.reset();
+    if (started == 0) {
+        // A folder is there but no program, whichever error the system gives for it.
+        const DWORD attributes = GetFileAttributesW(program.c_str());
+        const bool folder_given =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        outcome.start_error = folder_given ? StartError::NotRunnable : start_error_of(start_error);
+        return outcome;
+    }
+    const Handle process_handle(process.hProcess);
+    const Handle thread_handle(process.hThread);
+
+    // Reading to the end while the program runs keeps it from blocking on a full pipe.
+    if (output_read.get() != nullptr) {
+        char buffer[4096];
+        DWORD count = 0;
+        while (ReadFile(output_read.get(), buffer, sizeof buffer, &count, nullptr) != 0 &&
+               count > 0) {
+            outcome.output.append(buffer, count);
+        }
+    }
+
+    DWORD exit_code = 255;
+    if (WaitForSingleObject(process_handle.get(), INFINITE) != WAIT_OBJECT_0 ||
+        GetExitCodeProcess(process_handle.get(), &exit_code) == 0) {
+        exit_code = 255;
+    }
+    outcome.exit_status = static_cast<int>(exit_code);
+    return outcome;
+}
+
+}  // namespace trevalo
