@@ -68,7 +68,8 @@ public:
             for (int index = 0; index < files_per_folder; ++index) {
                 char name[16];
                 std::snprintf(name, sizeof name, "%c%04d.DAT", folder_letter, index);
-                const std::size_t size = index % 10 == 0 ? large_bytes(random) : small_bytes(random);
+                const std::size_t size =
+                    index % 10 == 0 ? large_bytes(random) : small_bytes(random);
                 std::ofstream(path / name, std::ios::binary)
                     .write(content.data(), static_cast<std::streamsize>(size));
                 m_total_bytes += size;
@@ -206,9 +207,11 @@ void copy_campaign(benchmark::State& state, const Campaign& campaign) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const trevalo::Campaign campaign;
-    std::printf("campaign: %d files, %.1f MB in %zu folders; ratio = interpreter / cp -p (goal: at most 1.1)\n",
-                campaign.file_count(), static_cast<double>(campaign.total_bytes()) / 1e6,
-                trevalo::campaign_folders.size());
+    std::printf(
+        "campaign: %d files, %.1f MB in %zu folders; ratio = interpreter / cp -p (goal: at most "
+        "1.1)\n",
+        campaign.file_count(), static_cast<double>(campaign.total_bytes()) / 1e6,
+        trevalo::campaign_folders.size());
     benchmark::RegisterBenchmark("copy_campaign", trevalo::copy_campaign, std::cref(campaign))
         ->ArgNames({"replacing", "keeping"})
         ->Args({0, 0})

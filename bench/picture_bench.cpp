@@ -29,7 +29,7 @@ using trevalo::testing::BitmapBuilder;
 
 // The benchmark's pictures, written once into a temporary folder and removed at exit.
 class PictureFiles {
-  public:
+public:
     PictureFiles() {
         m_folder = fs::temp_directory_path() /
                    ("trevalo-picture-bench-" + std::to_string(std::random_device{}()));
@@ -55,7 +55,7 @@ class PictureFiles {
 
     std::string path(const char* name) const { return (m_folder / name).string(); }
 
-  private:
+private:
     static std::vector<std::uint8_t> picture(std::int32_t width, std::int32_t height,
                                              std::uint16_t bits, std::size_t pixel_bytes) {
         BitmapBuilder file;

@@ -16,15 +16,15 @@
 #include "console/cp437.hpp"
 #include "console/headless_frontend.hpp"
 #include "intro/picture_viewer.hpp"
-#include "terminal/terminal_renderer.hpp"
 #include "platform/terminal_frontend.hpp"
+#include "terminal/terminal_renderer.hpp"
 
 namespace trevalo {
 namespace {
 
 // The shell is never reached: the run stops at the main menu's prompt.
 class NoShell final : public Shell {
-  public:
+public:
     Status run(std::string_view) override { return {}; }
     Status change_directory(std::string_view) override { return {}; }
     Result<bool> probe(std::string_view) override { return false; }

@@ -82,7 +82,7 @@ std::string with_case(std::string_view text, char (*change)(char)) {
 // A tree with no two names that differ only in letter case, so every spelling finds one entry;
 // removed when the fuzzer ends.
 class Tree {
-  public:
+public:
     Tree()
         : m_root(fs::temp_directory_path() /
                  ("trevalo-dosnames-" + std::to_string(std::random_device{}()))) {
@@ -102,7 +102,7 @@ class Tree {
     Tree& operator=(const Tree&) = delete;
     const fs::path& root() const { return m_root; }
 
-  private:
+private:
     fs::path m_root;
 };
 

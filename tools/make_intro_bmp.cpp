@@ -104,7 +104,7 @@ struct Point {
 };
 
 class Canvas {
-  public:
+public:
     Canvas() : m_pixels(static_cast<std::size_t>(width * height), Night) {}
 
     void set(int x, int y, std::uint8_t colour) {
@@ -169,7 +169,7 @@ class Canvas {
 
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
 
-  private:
+private:
     std::vector<std::uint8_t> m_pixels;
 };
 

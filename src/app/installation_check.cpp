@@ -15,10 +15,10 @@
 #include "app/program_check.hpp"
 #include "console/console.hpp"
 #include "console/headless_frontend.hpp"
-#include "intro/picture_viewer.hpp"
-#include "shell/command_line.hpp"
 #include "dosname/dos_path.hpp"
 #include "dosname/dos_pattern.hpp"
+#include "intro/picture_viewer.hpp"
+#include "shell/command_line.hpp"
 #include "squadron/mission_setup.hpp"
 #include "squadron/phase_selection.hpp"
 #include "squadron/squadrons.hpp"
@@ -108,7 +108,7 @@ struct SourceFiles {
 
 // The files each source matches, looked up once however many lines name them.
 class SourceLookup {
-  public:
+public:
     explicit SourceLookup(fs::path data_directory) : m_data_directory(std::move(data_directory)) {}
 
     const SourceFiles& find(const CopySource& source) {
@@ -136,7 +136,7 @@ class SourceLookup {
         return m_found.emplace(key, std::move(found)).first->second;
     }
 
-  private:
+private:
     fs::path m_data_directory;
     std::map<std::string, SourceFiles> m_found;
 };

@@ -28,8 +28,8 @@ struct LaunchPlan {
     int banner_right;
     int luck_left;
     int luck_right;
-    std::string_view copy_line;     // the line that brings the variant's KOV.EXE
-    bool clears_before_commands;    // the squadron launches hide the banner before the commands
+    std::string_view copy_line;   // the line that brings the variant's KOV.EXE
+    bool clears_before_commands;  // the squadron launches hide the banner before the commands
 };
 
 // One row per launch variant; a new variant needs a row here and its folder under SQUADATA\BIN.
@@ -72,7 +72,8 @@ constexpr bool plans_hold() {
     for (std::size_t i = 0; i < launch_plans.size(); ++i) {
         const LaunchPlan& plan = launch_plans[i];
         if (static_cast<std::size_t>(plan.variant) != i || !all_fit(banner_page(plan)) ||
-            !plan.copy_line.starts_with(copy_prefix) || !variant_file(plan).starts_with("SQUADATA\\BIN\\") ||
+            !plan.copy_line.starts_with(copy_prefix) ||
+            !variant_file(plan).starts_with("SQUADATA\\BIN\\") ||
             !variant_file(plan).ends_with("\\KOV.EXE")) {
             return false;
         }
@@ -80,7 +81,8 @@ constexpr bool plans_hold() {
     return true;
 }
 static_assert(launch_plans.size() == launch_variant_count);
-static_assert(plans_hold(), "each row sits at its variant's place, fills the box and copies a KOV.EXE");
+static_assert(plans_hold(),
+              "each row sits at its variant's place, fills the box and copies a KOV.EXE");
 
 }  // namespace
 

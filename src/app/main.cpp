@@ -47,7 +47,8 @@ constexpr std::string_view usage_text =
     "See trevalo(6) for the environment variables, the files and the exit statuses.\n";
 
 int run_mission_manager() {
-    // A run that was killed may have left KOV.EXE aside or a copy's temporary file: put right first.
+    // A run that was killed may have left KOV.EXE aside or a copy's temporary file: put right
+    // first.
     std::error_code directory_error;
     const std::vector<std::string> leftovers = trevalo::clear_leftovers(
         std::filesystem::current_path(directory_error), trevalo::game_program);
@@ -85,7 +86,8 @@ int run_check() {
                                                 .emulator = std::move(emulator),
                                                 .emulator_problem = std::move(emulator_problem),
                                                 .available_bytes = std::nullopt};
-    std::vector<trevalo::CheckItem> items = trevalo::check_installation(data_directory, environment);
+    std::vector<trevalo::CheckItem> items =
+        trevalo::check_installation(data_directory, environment);
     items.push_back(trevalo::kept_originals_item(trevalo::count_kept_originals(data_directory)));
     for (const trevalo::CheckItem& item : items) {
         std::printf("%s\n", trevalo::check_line(item).c_str());
@@ -142,9 +144,10 @@ int main(int argc, char** argv) {
     }
     if (given("restore")) {
         if (given("check")) {
-            std::fputs("trevalo: --check and --restore go one at a time\nTry 'trevalo --help' for more "
-                       "information.\n",
-                       stderr);
+            std::fputs(
+                "trevalo: --check and --restore go one at a time\nTry 'trevalo --help' for more "
+                "information.\n",
+                stderr);
             return usage_status;
         }
         return run_restore();

@@ -26,7 +26,8 @@ std::unique_ptr<Shell> make_system_shell(Console& console) {
     std::optional<std::string> comspec = comspec_from_environment();
     if (comspec) {
         const char* search_path = std::getenv("PATH");
-        comspec = find_comspec(*comspec, working_directory, search_path ? search_path : "").string();
+        comspec =
+            find_comspec(*comspec, working_directory, search_path ? search_path : "").string();
     }
     return std::make_unique<SystemShell>(
         console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),

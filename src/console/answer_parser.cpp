@@ -10,8 +10,12 @@
 namespace trevalo {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::size_t skip_blanks(std::string_view line, std::size_t position) {
     while (position < line.size() && is_blank(line[position])) {
@@ -56,7 +60,8 @@ Scanned scan_radix(std::string_view line, std::size_t position) {
     std::size_t end = digits_start;
     bool too_large = false;
     while (end < line.size() && digit_value(line[end]) < radix) {
-        value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit_value(line[end]));
+        value = value * static_cast<std::uint64_t>(radix) +
+                static_cast<std::uint64_t>(digit_value(line[end]));
         if (value > 0xFFFFFFFFULL) {
             too_large = true;
             value = 0xFFFFFFFFULL;
@@ -97,10 +102,12 @@ Scanned scan_decimal(std::string_view line, std::size_t position) {
         // A sign or point alone is no number: nothing read, the value is 0.
         return Scanned{NumberVerdict::Accepted, 0.0, end};
     }
-    if (end < line.size() && (line[end] == 'E' || line[end] == 'e' || line[end] == 'D' || line[end] == 'd')) {
+    if (end < line.size() &&
+        (line[end] == 'E' || line[end] == 'e' || line[end] == 'D' || line[end] == 'd')) {
         std::size_t exponent_end = end + 1;
         std::string exponent = "e";
-        if (exponent_end < line.size() && (line[exponent_end] == '+' || line[exponent_end] == '-')) {
+        if (exponent_end < line.size() &&
+            (line[exponent_end] == '+' || line[exponent_end] == '-')) {
             exponent.push_back(line[exponent_end++]);
         }
         bool exponent_digits = false;
@@ -126,7 +133,7 @@ Scanned scan_decimal(std::string_view line, std::size_t position) {
 NumberAnswer parse_number_answer(std::string_view line) {
     const std::size_t start = skip_blanks(line, 0);
     const Scanned scanned = start < line.size() && line[start] == '&' ? scan_radix(line, start)
-                                                                       : scan_decimal(line, start);
+                                                                      : scan_decimal(line, start);
     if (skip_blanks(line, scanned.end) != line.size()) {
         return NumberAnswer{NumberVerdict::Redo, 0.0F};
     }

@@ -35,7 +35,9 @@ void print_framed(Console& console, std::string_view text, int margin) {
     console.print_line(line);
 }
 
-void print_blank_framed(Console& console) { print_framed(console, {}, 0); }
+void print_blank_framed(Console& console) {
+    print_framed(console, {}, 0);
+}
 
 void draw_page_line(Console& console, const PageLine& line) {
     switch (line.kind) {

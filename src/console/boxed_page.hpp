@@ -39,9 +39,15 @@ struct PageLine {
     }
 };
 
-constexpr PageLine top_border() { return {PageLineKind::TopBorder}; }
-constexpr PageLine bottom_border() { return {PageLineKind::BottomBorder}; }
-constexpr PageLine blank_framed() { return {PageLineKind::Blank}; }
+constexpr PageLine top_border() {
+    return {PageLineKind::TopBorder};
+}
+constexpr PageLine bottom_border() {
+    return {PageLineKind::BottomBorder};
+}
+constexpr PageLine blank_framed() {
+    return {PageLineKind::Blank};
+}
 constexpr PageLine framed(std::string_view text, int margin = 1) {
     return {PageLineKind::Framed, text, margin};
 }

@@ -104,7 +104,9 @@ ConsoleView Console::view() const {
                        m_cursor_column > screen_columns ? screen_columns : m_cursor_column};
 }
 
-void Console::present() { m_frontend.present(view()); }
+void Console::present() {
+    m_frontend.present(view());
+}
 
 void Console::take_typed_ahead_keys() {
     for (InputEvent event = m_frontend.poll_key(); event.status == InputStatus::Key;

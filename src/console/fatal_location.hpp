@@ -29,7 +29,8 @@ constexpr std::uint16_t crc16(std::string_view text) {
     return crc;
 }
 
-// The address of a failing step: its operation and the command line, path or file name it was given.
+// The address of a failing step: its operation and the command line, path or file name it was
+// given.
 constexpr FatalLocation locate(FatalSegment segment, std::string_view argument) {
     return FatalLocation{static_cast<std::uint16_t>(segment), crc16(argument)};
 }

@@ -23,7 +23,9 @@ struct KeyEvent {
     constexpr bool enters_buffer() const { return kind != KeyKind::Other; }
 };
 
-constexpr KeyEvent character_key(std::uint8_t glyph) { return {KeyKind::Character, glyph}; }
+constexpr KeyEvent character_key(std::uint8_t glyph) {
+    return {KeyKind::Character, glyph};
+}
 inline constexpr KeyEvent enter_key{KeyKind::Enter, 0};
 inline constexpr KeyEvent backspace_key{KeyKind::Backspace, 0};
 inline constexpr KeyEvent escape_key{KeyKind::Escape, 0};

@@ -42,8 +42,9 @@ struct Stop {
     StopKind kind = StopKind::Fatal;
     FatalError error = FatalError::IllegalFunctionCall;
     FatalLocation location{};
-    // The one-line report of InputClosed, Refused, LineFailed and CannotStart; for a fatal error, the cause in
-    // words a user can act on, when one is known (the report itself only has the address).
+    // The one-line report of InputClosed, Refused, LineFailed and CannotStart; for a fatal error,
+    // the cause in words a user can act on, when one is known (the report itself only has the
+    // address).
     std::string detail;
 
     static Stop fatal(FatalError error, FatalLocation location, std::string cause = {}) {
@@ -68,7 +69,7 @@ struct Stop {
 template <class T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : m_state(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+    Result(T value) : m_state(std::move(value)) {}   // NOLINT(google-explicit-constructor)
     Result(Stop stop) : m_state(std::move(stop)) {}  // NOLINT(google-explicit-constructor)
 
     bool ok() const { return std::holds_alternative<T>(m_state); }

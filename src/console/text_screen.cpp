@@ -20,10 +20,13 @@ void TextScreen::clear_window(ColourPair colours) {
 void TextScreen::scroll_window(ColourPair colours) {
     const auto first = m_cells.begin();
     std::copy(first + screen_columns, first + window_last_row * screen_columns, first);
-    std::fill_n(first + (window_last_row - 1) * screen_columns, screen_columns, blank_cell(colours));
+    std::fill_n(first + (window_last_row - 1) * screen_columns, screen_columns,
+                blank_cell(colours));
 }
 
-void TextScreen::reset() { m_cells.fill(blank_cell(ColourPair{7, 0})); }
+void TextScreen::reset() {
+    m_cells.fill(blank_cell(ColourPair{7, 0}));
+}
 
 std::string TextScreen::row_text(int row) const {
     std::string glyphs;

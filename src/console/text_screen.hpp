@@ -1,4 +1,5 @@
-// The 80 x 25 text screen: cells of code page 437 glyphs with their colours, rows and columns from 1.
+// The 80 x 25 text screen: cells of code page 437 glyphs with their colours, rows and columns
+// from 1.
 #pragma once
 
 #include <array>
@@ -11,7 +12,8 @@ namespace trevalo {
 
 inline constexpr int screen_columns = 80;
 inline constexpr int screen_rows = 25;
-inline constexpr int window_last_row = 24;  // the text window is rows 1 to 24; row 25 is never touched
+inline constexpr int window_last_row =
+    24;  // the text window is rows 1 to 24; row 25 is never touched
 
 struct Cell {
     std::uint8_t glyph = ' ';

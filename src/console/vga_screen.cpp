@@ -7,19 +7,39 @@ namespace trevalo {
 namespace {
 
 constexpr std::array<Rgb6, 16> ega_colours = {{
-    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
     {63, 63, 63},
 }};
 
 constexpr std::array<std::uint8_t, 16> grey_levels = {0,  5,  8,  11, 14, 17, 20, 24,
                                                       28, 32, 36, 40, 45, 50, 56, 63};
 
-// The five component levels of each of the nine colour blocks: three intensities, three saturations.
+// The five component levels of each of the nine colour blocks: three intensities, three
+// saturations.
 constexpr std::array<std::array<std::uint8_t, 5>, 9> block_levels = {{
-    {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-    {0, 7, 14, 21, 28}, {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-    {0, 4, 8, 12, 16}, {8, 10, 12, 14, 16}, {11, 12, 13, 15, 16},
+    {0, 16, 31, 47, 63},
+    {31, 39, 47, 55, 63},
+    {45, 49, 54, 58, 63},
+    {0, 7, 14, 21, 28},
+    {14, 17, 21, 24, 28},
+    {20, 22, 24, 26, 28},
+    {0, 4, 8, 12, 16},
+    {8, 10, 12, 14, 16},
+    {11, 12, 13, 15, 16},
 }};
 
 // Each block walks the hue circle in 24 steps: the level numbers of red, green and blue per step.
@@ -120,11 +140,12 @@ void VgaScreen::plot_row(int x, int y, std::span<const std::uint8_t> indexes) {
         return;
     }
     const int first_column = x < 0 ? 0 : x;
-    const std::size_t count = std::min(indexes.size() - skipped,
-                                       static_cast<std::size_t>(m_width - first_column));
+    const std::size_t count =
+        std::min(indexes.size() - skipped, static_cast<std::size_t>(m_width - first_column));
     const auto mask = static_cast<std::uint8_t>(colour_count() - 1);
     const std::uint8_t* source = indexes.data() + skipped;
-    std::uint8_t* target = m_pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+    std::uint8_t* target = m_pixels.data() +
+                           static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
                            static_cast<std::size_t>(first_column);
     for (std::size_t column = 0; column < count; ++column) {
         target[column] = static_cast<std::uint8_t>(source[column] & mask);

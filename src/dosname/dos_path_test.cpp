@@ -39,10 +39,10 @@ TEST_F(DosPathTest, FollowsBackslashPathsWithoutRegardToCase) {
         {"sqn\\..\\side", "TREVALO/side"},
         {"", "TREVALO"},
         {"sqn\\jg52", std::nullopt},
-        {"\\sqn", std::nullopt},        // absolute: never used by the program's lines
-        {"C:sqn", std::nullopt},        // drive letters mean nothing here
-        {"sqn/19Sqn", std::nullopt},    // "/" is no separator, and no part of a name either
-        {"sqn\\\\19Sqn", std::nullopt}, // an empty name
+        {"\\sqn", std::nullopt},         // absolute: never used by the program's lines
+        {"C:sqn", std::nullopt},         // drive letters mean nothing here
+        {"sqn/19Sqn", std::nullopt},     // "/" is no separator, and no part of a name either
+        {"sqn\\\\19Sqn", std::nullopt},  // an empty name
     };
     for (const Case& test : cases) {
         const auto found = resolve_dos_path(data(), test.path);
@@ -59,7 +59,8 @@ TEST_F(DosPathTest, FollowsBackslashPathsWithoutRegardToCase) {
 
 TEST_F(DosPathTest, GoesNoHigherThanTheRoot) {
     EXPECT_FALSE(resolve_dos_path("/", "..").has_value());
-    EXPECT_FALSE(resolve_dos_path(data(), "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..").has_value());
+    EXPECT_FALSE(
+        resolve_dos_path(data(), "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..").has_value());
 }
 
 TEST_F(DosPathTest, PrefersTheExactSpellingOverOtherLetterCases) {

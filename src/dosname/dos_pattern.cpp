@@ -6,7 +6,6 @@
 namespace trevalo {
 namespace {
 
-
 bool matches_part(std::string_view pattern, std::string_view part) {
     std::size_t at = 0;
     for (const char p : pattern) {
@@ -72,7 +71,9 @@ bool matches_pattern(std::string_view pattern, std::string_view file_name) {
     return matches_part(wanted.base, name.base) && matches_part(wanted.extension, name.extension);
 }
 
-bool has_wildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool has_wildcards(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 std::string renamed_name(std::string_view new_pattern, std::string_view file_name) {
     const NameParts wanted = split_name(new_pattern);

@@ -17,7 +17,7 @@ namespace trevalo {
 // The bytes of a picture. A read that runs past the end fills the missing bytes with zeros and is
 // no error, so a truncated file simply reads as one padded with zeros.
 class PictureBytes {
-  public:
+public:
     virtual ~PictureBytes() = default;
     virtual std::uint64_t size_bytes() const = 0;
     // Fills all of `bytes` with the bytes from `offset` on.
@@ -26,24 +26,24 @@ class PictureBytes {
 
 // A picture already in memory (tests, the fuzzer). The bytes must outlive this object.
 class MemoryPictureBytes final : public PictureBytes {
-  public:
+public:
     explicit MemoryPictureBytes(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
     std::uint64_t size_bytes() const override { return m_bytes.size(); }
     void read_at(std::uint64_t offset, std::span<std::uint8_t> bytes) override;
 
-  private:
+private:
     std::span<const std::uint8_t> m_bytes;
 };
 
 // A picture file, opened for reading only: opening never creates or changes a file.
 class FilePictureBytes final : public PictureBytes {
-  public:
+public:
     // Nothing when the path is missing, is not a regular file, or cannot be opened for reading.
     static std::unique_ptr<FilePictureBytes> open(const std::filesystem::path& path);
     std::uint64_t size_bytes() const override { return m_size_bytes; }
     void read_at(std::uint64_t offset, std::span<std::uint8_t> bytes) override;
 
-  private:
+private:
     FilePictureBytes(std::ifstream stream, std::uint64_t size_bytes)
         : m_stream(std::move(stream)), m_size_bytes(size_bytes) {}
     std::ifstream m_stream;

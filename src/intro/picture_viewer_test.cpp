@@ -24,7 +24,7 @@ using testing::BitmapBuilder;
 namespace fs = std::filesystem;
 
 class PictureViewerTest : public ::testing::Test {
-  protected:
+protected:
     HeadlessFrontend keyboard;
     Console console{keyboard};
 
@@ -273,7 +273,7 @@ TEST_F(PictureViewerTest, HugeDeclaredSizesShowTheTopLeftOfWhatTheFileHolds) {
 // A file of any declared size that exists only as a rule: header bytes, then pixel bytes computed
 // from their offset. It counts what the viewer reads.
 class SyntheticPicture final : public PictureBytes {
-  public:
+public:
     SyntheticPicture(std::vector<std::uint8_t> header, std::uint64_t size_bytes)
         : m_header(std::move(header)), m_size_bytes(size_bytes) {}
     std::uint64_t size_bytes() const override { return m_size_bytes; }
@@ -290,7 +290,7 @@ class SyntheticPicture final : public PictureBytes {
     }
     static constexpr std::uint64_t stride = 30000 * 3;
 
-  private:
+private:
     std::uint8_t byte_at(std::uint64_t offset) const {
         if (offset < m_header.size()) {
             return m_header[offset];
@@ -417,7 +417,7 @@ TEST_F(PictureViewerTest, MatchesThePlainViewerOnPicturesOfManyShapes) {
 
 // A scratch directory that is removed afterwards.
 class ScratchDirectory {
-  public:
+public:
     ScratchDirectory() {
         m_path = fs::temp_directory_path() /
                  ("trevalo-viewer-test-" + std::to_string(std::random_device{}()));
@@ -431,7 +431,7 @@ class ScratchDirectory {
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     const fs::path& path() const { return m_path; }
 
-  private:
+private:
     fs::path m_path;
 };
 

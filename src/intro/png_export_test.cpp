@@ -30,7 +30,8 @@ struct DecodedPng {
 DecodedPng decode(const fs::path& path) {
     DecodedPng decoded;
     std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &decoded.width,
                                             &decoded.height, &decoded.channels, 3);

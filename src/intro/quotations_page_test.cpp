@@ -31,7 +31,7 @@ constexpr RowLayout layout[23] = {
 };
 
 class QuotationsPageTest : public ::testing::Test {
-  protected:
+protected:
     HeadlessFrontend keyboard;
     Console console{keyboard};
 

@@ -14,7 +14,7 @@ namespace {
 
 // Sets COMSPEC for one test and puts the value it had back afterwards.
 class ComspecSet {
-  public:
+public:
     explicit ComspecSet(const std::wstring& value) {
         const DWORD length = GetEnvironmentVariableW(L"COMSPEC", nullptr, 0);
         if (length > 0) {
@@ -27,7 +27,7 @@ class ComspecSet {
     ComspecSet(const ComspecSet&) = delete;
     ComspecSet& operator=(const ComspecSet&) = delete;
 
-  private:
+private:
     std::optional<std::wstring> m_saved;
 };
 

@@ -8,7 +8,7 @@
 namespace trevalo {
 
 class Descriptor {
-  public:
+public:
     Descriptor() = default;
     explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
     ~Descriptor() { reset(); }
@@ -32,7 +32,7 @@ class Descriptor {
         m_descriptor = descriptor;
     }
 
-  private:
+private:
     int m_descriptor = -1;
 };
 

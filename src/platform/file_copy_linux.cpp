@@ -17,7 +17,9 @@ namespace {
 
 constexpr int temporary_name_attempts = 16;
 
-std::error_code last_error() { return {errno, std::generic_category()}; }
+std::error_code last_error() {
+    return {errno, std::generic_category()};
+}
 
 // Copies the bytes inside the kernel; sendfile where copy_file_range cannot (older kernels, some
 // pairs of file systems).
@@ -31,8 +33,8 @@ std::error_code copy_bytes(int in, int out, off_t size_bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            if (!use_sendfile && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                                  errno == EOPNOTSUPP)) {
+            if (!use_sendfile &&
+                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
                 use_sendfile = true;
                 continue;
             }

@@ -13,8 +13,8 @@
 
 #include "platform/descriptor.hpp"
 #include "platform/process.hpp"
-#include "platform/terminal_signals.hpp"
 #include "platform/spawn_support.hpp"
+#include "platform/terminal_signals.hpp"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
 
@@ -173,7 +173,8 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
             outcome.start_error = start_error_of(errno);
             return outcome;
         }
-        posix_spawn_file_actions_addopen(settings.actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(settings.actions(), STDIN_FILENO, "/dev/null", O_RDONLY,
+                                         0);
     } else if (!request.output_file.empty()) {
         output = open_output_file(request.output_file);
     }
@@ -188,8 +189,8 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
     SignalsWhileWaiting signals;
     InterruptKeyWhileCaptured interrupt_key(request.capture_output);
     pid_t child = 0;
-    const int spawn_error =
-        posix_spawn(&child, argv[0], settings.actions(), settings.attributes(), argv.data(), environ);
+    const int spawn_error = posix_spawn(&child, argv[0], settings.actions(), settings.attributes(),
+                                        argv.data(), environ);
     output.reset();  // only the program writes to it now, so the pipe ends when the program does
     if (spawn_error != 0) {
         outcome.start_error = start_error_of(spawn_error);

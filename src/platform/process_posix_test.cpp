@@ -39,7 +39,8 @@ TEST_F(ProcessRunnerTest, PassesArgumentsUnchangedAndCapturesBothOutputs) {
     const ProcessOutcome outcome = run(program, {"/C", "copy side\\allied\\*.* ..", ""});
     EXPECT_EQ(outcome.start_error, StartError::None);
     EXPECT_EQ(outcome.exit_status, 0);
-    EXPECT_EQ(outcome.output, "/C|copy side\\allied\\*.* ..||\nerr\n" + tree.root().string() + "\n");
+    EXPECT_EQ(outcome.output,
+              "/C|copy side\\allied\\*.* ..||\nerr\n" + tree.root().string() + "\n");
 }
 
 TEST_F(ProcessRunnerTest, ReportsTheExitStatusAndASignalThatEndedTheProgram) {
@@ -72,8 +73,8 @@ TEST_F(ProcessRunnerTest, TellsWhyAProgramCouldNotStart) {
 TEST_F(ProcessRunnerTest, AProgramOnTheTerminalStartsWithTheUsualInterruptHandling) {
     // The signal mask and dispositions of the program: interrupt is neither blocked nor ignored.
     const ProcessOutcome outcome =
-        run(script("signals.sh", "grep -E '^(SigBlk|SigIgn)' /proc/self/status > signals.txt\n"), {},
-            false);
+        run(script("signals.sh", "grep -E '^(SigBlk|SigIgn)' /proc/self/status > signals.txt\n"),
+            {}, false);
     ASSERT_EQ(outcome.start_error, StartError::None);
     const std::string signals = tree.read("signals.txt");
     // SIGINT is signal 2, bit 1 of the masks.
@@ -104,8 +105,10 @@ TEST_F(ProcessRunnerTest, ProgramsStartWithEverySignalAtItsDefault) {
         unsigned long long blocked = ~0ULL;
         unsigned long long ignored = ~0ULL;
         masks >> std::hex >> blocked >> ignored;
-        EXPECT_EQ(blocked & ~library_signals, 0U) << (capture ? "captured" : "sharing the terminal");
-        EXPECT_EQ(ignored & ~library_signals, 0U) << (capture ? "captured" : "sharing the terminal");
+        EXPECT_EQ(blocked & ~library_signals, 0U)
+            << (capture ? "captured" : "sharing the terminal");
+        EXPECT_EQ(ignored & ~library_signals, 0U)
+            << (capture ? "captured" : "sharing the terminal");
     }
     sigaction(SIGXFSZ, &saved_file_size, nullptr);
     sigaction(SIGUSR1, &saved_user, nullptr);

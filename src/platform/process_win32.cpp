@@ -35,7 +35,7 @@ StartError start_error_of(DWORD error) {
 }
 
 class Handle {
-  public:
+public:
     Handle() = default;
     explicit Handle(HANDLE handle) : m_handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
     ~Handle() { reset(); }
@@ -50,13 +50,13 @@ class Handle {
         m_handle = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
     }
 
-  private:
+private:
     HANDLE m_handle = nullptr;
 };
 
 // The list of handles a captured program inherits, deleted with its storage.
 class InheritedHandles {
-  public:
+public:
     InheritedHandles(HANDLE input, HANDLE output) : m_handles{input, output} {
         SIZE_T size = 0;
         InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
@@ -82,7 +82,7 @@ class InheritedHandles {
     // Null when the list could not be made; GetLastError() says why.
     LPPROC_THREAD_ATTRIBUTE_LIST get() const { return m_list; }
 
-  private:
+private:
     HANDLE m_handles[2];
     std::vector<char> m_storage;
     LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
@@ -96,7 +96,7 @@ BOOL WINAPI ignore_interrupt(DWORD event) {
 }
 
 class InterruptsIgnored {
-  public:
+public:
     explicit InterruptsIgnored(bool shares_console) : m_active(shares_console) {
         if (m_active) {
             SetConsoleCtrlHandler(ignore_interrupt, TRUE);
@@ -110,7 +110,7 @@ class InterruptsIgnored {
     InterruptsIgnored(const InterruptsIgnored&) = delete;
     InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
 
-  private:
+private:
     bool m_active;
 };
 

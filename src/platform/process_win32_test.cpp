@@ -15,7 +15,7 @@ namespace trevalo {
 namespace {
 
 class ProcessRunnerTest : public ::testing::Test {
-  protected:
+protected:
     ProcessOutcome run(const fs::path& program, std::vector<std::string> arguments = {}) {
         ProcessRequest request;
         request.program = program;

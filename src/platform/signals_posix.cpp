@@ -17,9 +17,8 @@ namespace {
 
 // Signals whose default action ends the program: the terminal is restored, then the process exits
 // 128 + signal. (The real-time signals, which end it too, are added at install.)
-constexpr int ending_signals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,
-                                  SIGPIPE, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT,
-                                  SIGXCPU, SIGSYS};
+constexpr int ending_signals[] = {SIGINT,    SIGTERM, SIGHUP, SIGUSR1, SIGUSR2,   SIGALRM, SIGPIPE,
+                                  SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT, SIGXCPU, SIGSYS};
 // Signals of a crash: the terminal is restored, then the signal takes its previous course (the
 // default action with its core dump, or a sanitizer's report).
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGQUIT};

@@ -16,11 +16,11 @@
 #include <string_view>
 
 #include "platform/pc_clock.hpp"
-#include "terminal/key_decoder.hpp"
-#include "terminal/terminal_renderer.hpp"
 #include "platform/terminal_frontend.hpp"
 #include "platform/terminal_signals.hpp"
 #include "platform/terminfo.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/terminal_renderer.hpp"
 #include "terminal/terminal_traits.hpp"
 
 namespace trevalo {
@@ -112,8 +112,8 @@ struct TerminalFrontend::State {
     std::optional<ConsoleView> last_view;
     std::string frame;
     std::int64_t sequence_started_ns = 0;  // when the decoder began to wait for a sequence's rest
-    CellPixels queried_cell;  // from the terminal's answer at start, 0 x 0 without one
-    bool has_palette256 = false;  // the terminal told a colour of the 256-colour palette
+    CellPixels queried_cell;               // from the terminal's answer at start, 0 x 0 without one
+    bool has_palette256 = false;           // the terminal told a colour of the 256-colour palette
 
     void take_over() {
         tcsetattr(input_fd, TCSADRAIN, &raw);

@@ -75,7 +75,8 @@ std::optional<fs::path> folder_of(const fs::path& working_directory, std::string
 }
 
 // "<name>: <message> (<the system's reason>)", the reason a line failed.
-LineFailure failure_of(const fs::path& file, std::string_view message, const std::error_code& error) {
+LineFailure failure_of(const fs::path& file, std::string_view message,
+                       const std::error_code& error) {
     std::string reason = file.filename().string();
     reason += ": ";
     reason += message;
@@ -164,7 +165,8 @@ std::variant<CopyDestination, std::string_view> find_copy_destination(
     if (!parent) {
         return path_not_found;
     }
-    if (source_count != 1 || !usable_file_name(destination.name) || has_wildcards(destination.name)) {
+    if (source_count != 1 || !usable_file_name(destination.name) ||
+        has_wildcards(destination.name)) {
         return invalid_destination;
     }
     return CopyDestination{std::move(*parent), std::string(destination.name)};
@@ -280,10 +282,12 @@ LineResult BuiltinInterpreter::copy(const CommandLine& command, const fs::path& 
         m_console.print_line(copied_count_line(0));
         return {};
     }
-    return copy_files(m_console, m_copier, m_keeper, sources, std::get<CopyDestination>(destination));
+    return copy_files(m_console, m_copier, m_keeper, sources,
+                      std::get<CopyDestination>(destination));
 }
 
-LineResult BuiltinInterpreter::remove(const CommandLine& command, const fs::path& working_directory) {
+LineResult BuiltinInterpreter::remove(const CommandLine& command,
+                                      const fs::path& working_directory) {
     const std::vector<std::string_view> names = operands(command);
     if (names.empty()) {
         m_console.print_line(required_parameter_missing);
@@ -320,7 +324,8 @@ LineResult BuiltinInterpreter::remove(const CommandLine& command, const fs::path
     return failure;
 }
 
-LineResult BuiltinInterpreter::rename(const CommandLine& command, const fs::path& working_directory) {
+LineResult BuiltinInterpreter::rename(const CommandLine& command,
+                                      const fs::path& working_directory) {
     const std::vector<std::string_view> names = operands(command);
     if (names.size() < 2) {
         m_console.print_line(required_parameter_missing);
@@ -359,7 +364,8 @@ LineResult BuiltinInterpreter::rename(const CommandLine& command, const fs::path
             all_done = false;
             continue;
         }
-        std::error_code error = m_keeper ? m_keeper->before_rename(file, *folder / new_name) : std::error_code{};
+        std::error_code error =
+            m_keeper ? m_keeper->before_rename(file, *folder / new_name) : std::error_code{};
         if (!error) {
             fs::rename(file, *folder / new_name, error);
             if (m_keeper) {

@@ -8,7 +8,6 @@
 #include "support/fake_process_runner.hpp"
 #include "support/screen_text.hpp"
 #include "support/temporary_tree.hpp"
-#include "support/screen_text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +20,9 @@ class BuiltinInterpreterTest : public ::testing::Test {
 protected:
     BuiltinInterpreterTest() { tree.make_folder("TREVALO"); }
 
-    LineResult run(std::string_view line) { return interpreter.run_file_line(line, tree / "TREVALO"); }
+    LineResult run(std::string_view line) {
+        return interpreter.run_file_line(line, tree / "TREVALO");
+    }
     void run_in(std::string_view line, const fs::path& folder) {
         EXPECT_TRUE(interpreter.run(line, folder).ok()) << line;
     }
@@ -51,7 +52,8 @@ TEST_F(BuiltinInterpreterTest, CopiesAFolderIntoTheGameDirectoryFindingItWithout
     EXPECT_EQ(tree.names(), (Names{"B.MNU", "TREVALO", "a.mis"}));
     EXPECT_EQ(tree.read("a.mis"), "a");
     EXPECT_EQ(tree.read("B.MNU"), "b");
-    EXPECT_EQ(printed(), (Names{"side\\allied\\B.MNU", "side\\allied\\a.mis", "        2 file(s) copied"}));
+    EXPECT_EQ(printed(),
+              (Names{"side\\allied\\B.MNU", "side\\allied\\a.mis", "        2 file(s) copied"}));
 }
 
 TEST_F(BuiltinInterpreterTest, ReplacesAFileWhoseNameDiffersOnlyInCaseKeepingItsSpelling) {
@@ -118,7 +120,8 @@ TEST_F(BuiltinInterpreterTest, CopiesOneFileToANewNameOrAFolderNamedAsDestinatio
 }
 
 TEST_F(BuiltinInterpreterTest, DeletesEveryMatchAndNothingElse) {
-    for (const char* name : {"19a.1qm", "19A.2QM", "19a.3qm", "19a.SQM", "x.qm", "x.mnu", "19.txt"}) {
+    for (const char* name :
+         {"19a.1qm", "19A.2QM", "19a.3qm", "19a.SQM", "x.qm", "x.mnu", "19.txt"}) {
         tree.write(std::string("TREVALO/") + name, "x");
     }
     tree.make_folder("TREVALO/folder.1qm");
@@ -187,7 +190,9 @@ TEST_F(BuiltinInterpreterTest, StartsAProgramFoundWithoutRegardToCaseOnTheRealTe
 TEST_F(BuiltinInterpreterTest, AProgramThatIsNotThereOrCannotRunEndsTheRunWithAReason) {
     tree.make_folder("TREVALO/KOV.EXE");
     tree.write("TREVALO/data.txt", "not a program");
-    tree.write("TREVALO/big", "\x7f" "ELF");
+    tree.write("TREVALO/big",
+               "\x7f"
+               "ELF");
     struct Case {
         std::string_view line;
         StartError start_error;
@@ -248,8 +253,10 @@ TEST_F(DosProgramTest, StartsInTheEmulatorWithTheGameDirectoryAsDriveC) {
         std::string_view content;
     };
     // A real KOV.EXE starts with "MZ"; a ".COM" image has no signature; a ".BAT" is text.
-    const Case cases[] = {{"KOV.EXE", "MZ\x90\x00"},        {"KOV.EXE", "\xb4\x4c\xcd\x21"},
-                          {"KOV.EXE", ""},                 {"kov.com", "\xb4\x4c\xcd\x21"},
+    const Case cases[] = {{"KOV.EXE", "MZ\x90\x00"},
+                          {"KOV.EXE", "\xb4\x4c\xcd\x21"},
+                          {"KOV.EXE", ""},
+                          {"kov.com", "\xb4\x4c\xcd\x21"},
                           {"Kov.Bat", "@echo off\r\n"}};
     for (const Case& test : cases) {
         runner.requests.clear();
@@ -284,7 +291,8 @@ TEST_F(DosProgramTest, AnEmulatorThatFailsEndsTheRunNamingItsLog) {
     EXPECT_EQ(status.stop().kind, StopKind::CannotStart);
     EXPECT_EQ(status.stop().detail,
               "KOV.EXE is a DOS program, and the emulator dosbox ended with status 1; its messages "
-              "are in " + (tree / "state/trevalo/emulator.log").string());
+              "are in " +
+                  (tree / "state/trevalo/emulator.log").string());
     runner.outcome = {.start_error = StartError::NotRunnable, .exit_status = 0, .output = {}};
     status = dos.run("KOV.EXE", tree.root());
     ASSERT_FALSE(status.ok());
@@ -317,7 +325,9 @@ TEST_F(DosProgramTest, WithoutAnEmulatorOrADisplayNothingIsStarted) {
     EXPECT_TRUE(runner.requests.empty());
     EXPECT_EQ(keyboard.suspends(), 0);
     // The check passes a DOS program with an emulator, any native program, and a missing file.
-    tree.write("native.exe", "\x7f" "ELF");
+    tree.write("native.exe",
+               "\x7f"
+               "ELF");
     BuiltinInterpreter dos = with(dos_only_here);
     BuiltinInterpreter none = with(nothing_on_path);
     EXPECT_TRUE(dos.check_startable("kov.exe", tree.root()).ok());
@@ -364,11 +374,11 @@ TEST_F(BuiltinInterpreterTest, ALineFailsOnlyWhenAFileItShouldWriteCouldNotBe) {
     };
     const Case cases[] = {
         {"copy side\\allied\\*.* ..", "SIDE.DAT: Access denied ("},
-        {"copy side\\allied\\*.xyz ..", ""},       // no match
-        {"copy nothere\\*.* ..", ""},                // a missing folder
-        {"del *.txt", ""},                            // nothing to delete
-        {"ren ????????.1qm ????????.sqm", ""},        // the new name is taken
-        {"NOTHERE.EXE", ""},                          // programs are not files the line writes
+        {"copy side\\allied\\*.xyz ..", ""},    // no match
+        {"copy nothere\\*.* ..", ""},           // a missing folder
+        {"del *.txt", ""},                      // nothing to delete
+        {"ren ????????.1qm ????????.sqm", ""},  // the new name is taken
+        {"NOTHERE.EXE", ""},                    // programs are not files the line writes
     };
     for (const Case& test : cases) {
         const LineResult result = run(test.line);

@@ -24,7 +24,9 @@ constexpr std::array verb_names = {
 };
 // clang-format on
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 

@@ -17,8 +17,8 @@ enum class CommandVerb : std::uint8_t {
 
 struct CommandLine {
     CommandVerb verb = CommandVerb::Empty;
-    std::string_view word;                     // the first word as written
-    std::vector<std::string_view> arguments;   // the other words, switches ("/Y") included
+    std::string_view word;                    // the first word as written
+    std::vector<std::string_view> arguments;  // the other words, switches ("/Y") included
 };
 
 // Words are separated by blanks and tabs; the command word is compared without regard to case.

@@ -18,7 +18,9 @@ struct ParseCase {
 TEST(CommandLineTest, FindsTheVerbWithoutRegardToCaseAndSplitsAtBlanks) {
     const std::vector<ParseCase> cases = {
         {"copy side\\allied\\*.* ..", CommandVerb::Copy, {"side\\allied\\*.*", ".."}},
-        {"COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE", CommandVerb::Copy, {"SQUADATA\\BIN\\SQDDAY\\KOV.EXE"}},
+        {"COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE",
+         CommandVerb::Copy,
+         {"SQUADATA\\BIN\\SQDDAY\\KOV.EXE"}},
         {"  del\t*.?qm  ", CommandVerb::Delete, {"*.?qm"}},
         {"Erase x", CommandVerb::Delete, {"x"}},
         {"ren ????????.1qm ????????.sqm", CommandVerb::Rename, {"????????.1qm", "????????.sqm"}},

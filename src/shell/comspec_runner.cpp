@@ -84,7 +84,8 @@ Status run_with_comspec(Console& console, ProcessRunner& runner, std::string_vie
             // written, deleted or renamed was; the game's status is the game's business.
             if (request.capture_output && outcome.exit_status != 0) {
                 return Stop::line_failed(failed_line_report(
-                    line, "the interpreter ended with status " + std::to_string(outcome.exit_status)));
+                    line,
+                    "the interpreter ended with status " + std::to_string(outcome.exit_status)));
             }
             return {};
         case StartError::OutOfMemory:

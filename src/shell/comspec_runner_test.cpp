@@ -1,4 +1,5 @@
-// Lines handed to the COMSPEC interpreter: arguments, captured output, the terminal, start failures.
+// Lines handed to the COMSPEC interpreter: arguments, captured output, the terminal, start
+// failures.
 #include "shell/comspec_runner.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@ protected:
     Status run(std::string_view line) {
         return run_with_comspec(console, runner, "/opt/dos/command.com", line, "/games/kov");
     }
-    std::string row(int number) const { return testing::trimmed_row(console.text_screen(), number); }
+    std::string row(int number) const {
+        return testing::trimmed_row(console.text_screen(), number);
+    }
     HeadlessFrontend keyboard;
     Console console{keyboard};
     testing::FakeProcessRunner runner;
@@ -83,7 +86,8 @@ TEST_F(ComspecRunnerTest, AnInterpreterThatCannotStartIsFatal) {
         EXPECT_EQ(status.stop().error, test.fatal);
         EXPECT_EQ(status.stop().location, locate(FatalSegment::RunCommandLine, "del *.txt"));
         // Standard error gets the cause: which program COMSPEC names.
-        EXPECT_TRUE(status.stop().detail.starts_with("COMSPEC names /opt/dos/command.com, which cannot be started: "))
+        EXPECT_TRUE(status.stop().detail.starts_with(
+            "COMSPEC names /opt/dos/command.com, which cannot be started: "))
             << status.stop().detail;
     }
 }
@@ -128,7 +132,7 @@ TEST(FindComspecTest, TheInterpreterIsNamedByAnAbsolutePathOnceAndForAll) {
         {"/opt/dos/command.com", "/opt/dos/command.com"},
         {"tools/comspec.sh", tree / "data/tools/comspec.sh"},
         {"../comspec.sh", tree / "comspec.sh"},
-        {"dosshell", tree / "bin/dosshell"},       // a bare name along the search path
+        {"dosshell", tree / "bin/dosshell"},         // a bare name along the search path
         {"nothere.com", tree / "data/nothere.com"},  // not found: the starting folder, as on DOS
     };
     for (const Case& test : cases) {

@@ -16,12 +16,12 @@ struct FileDigest {
 
 // Reads files through one buffer, so that digesting a campaign's thousands of files allocates once.
 class FileDigester {
-  public:
+public:
     FileDigester();
     // The digest of a regular file; none when it is missing or cannot be read to its end.
     std::optional<FileDigest> digest(const std::filesystem::path& file);
 
-  private:
+private:
     std::vector<char> m_buffer;
 };
 

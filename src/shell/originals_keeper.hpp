@@ -36,7 +36,7 @@ struct OriginalsLayout {
 };
 
 class OriginalsKeeper {
-  public:
+public:
     OriginalsKeeper(const std::filesystem::path& data_directory, FileCopier& copier);
     ~OriginalsKeeper();
     OriginalsKeeper(const OriginalsKeeper&) = delete;
@@ -56,7 +56,7 @@ class OriginalsKeeper {
     // Writes what is still buffered; also done when the keeper goes.
     void flush();
 
-  private:
+private:
     struct Name {
         KeptDirectory directory;
         std::string name;

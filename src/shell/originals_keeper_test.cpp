@@ -21,7 +21,7 @@ using Names = std::vector<std::string>;
 
 // A copier that lets a test look at the disk just before each copy, and fail it.
 class WatchedCopier final : public FileCopier {
-  public:
+public:
     std::function<std::error_code(const fs::path& target)> before;
     std::error_code copy(const fs::path& source, const fs::path& target) override {
         if (before) {
@@ -32,12 +32,12 @@ class WatchedCopier final : public FileCopier {
         return m_copier.copy(source, target);
     }
 
-  private:
+private:
     PortableFileCopier m_copier;
 };
 
 class OriginalsKeeperTest : public ::testing::Test {
-  protected:
+protected:
     OriginalsKeeperTest() {
         tree.write("KOV.EXE", "the game");
         tree.write("SQUADATA/BIN/SQDDAY/KOV.EXE", "squadron day");

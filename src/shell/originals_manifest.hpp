@@ -60,7 +60,7 @@ struct ManifestEntry {
 };
 
 class ManifestState {
-  public:
+public:
     void apply(const ManifestRecord& record);
     // Both point into the state, so a temporary state has nothing to lend.
     const ManifestEntry* find(KeptDirectory directory, std::string_view name) const&;
@@ -69,7 +69,7 @@ class ManifestState {
     const std::vector<ManifestEntry>& entries() const& { return m_entries; }
     const std::vector<ManifestEntry>& entries() const&& = delete;
 
-  private:
+private:
     std::vector<ManifestEntry> m_entries;
     std::unordered_map<std::string, std::size_t> m_index;  // directory letter and name
 };

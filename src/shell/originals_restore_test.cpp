@@ -19,7 +19,7 @@ using testing::snapshot_tree;
 using Names = std::vector<std::string>;
 
 class OriginalsRestoreTest : public ::testing::Test {
-  protected:
+protected:
     OriginalsRestoreTest() {
         tree.write("KOV.EXE", "the game");
         tree.write("SIDE.DAT", "the game's own side file");
@@ -122,7 +122,7 @@ struct Killed {};
 
 // Copies until the given copy, then "kills" the run either just before it or just after it.
 class KillingCopier final : public FileCopier {
-  public:
+public:
     KillingCopier(int copies_left, bool after_the_copy)
         : m_copies_left(copies_left), m_after(after_the_copy) {}
     std::error_code copy(const fs::path& source, const fs::path& target) override {
@@ -137,7 +137,7 @@ class KillingCopier final : public FileCopier {
         return error;
     }
 
-  private:
+private:
     int m_copies_left;
     bool m_after;
     PortableFileCopier m_copier;

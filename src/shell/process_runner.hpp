@@ -18,8 +18,8 @@ enum class StartError : std::uint8_t {
 };
 
 struct ProcessRequest {
-    std::filesystem::path program;        // the file to run, as given (no search along PATH)
-    std::vector<std::string> arguments;   // what follows the program's name in its argument list
+    std::filesystem::path program;       // the file to run, as given (no search along PATH)
+    std::vector<std::string> arguments;  // what follows the program's name in its argument list
     std::filesystem::path working_directory;
     // True: standard output and error go into `ProcessOutcome::output` and standard input reads
     // nothing; Ctrl+C typed meanwhile ends the program (its status then says it was interrupted).

@@ -11,7 +11,9 @@ namespace {
 
 class ProgramOutputTest : public ::testing::Test {
 protected:
-    std::string row(int number) const { return testing::trimmed_row(console.text_screen(), number); }
+    std::string row(int number) const {
+        return testing::trimmed_row(console.text_screen(), number);
+    }
     HeadlessFrontend keyboard;
     Console console{keyboard};
 };

@@ -5,8 +5,8 @@
 
 #include "console/fatal_location.hpp"
 #include "console/result.hpp"
-#include "shell/comspec_runner.hpp"
 #include "dosname/dos_path.hpp"
+#include "shell/comspec_runner.hpp"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +74,8 @@ Status SystemShell::run(std::string_view command_line) {
                            locate(FatalSegment::RunCommandLine, command_line));
     }
     if (m_comspec) {
-        return run_with_comspec(m_console, *m_runner, *m_comspec, command_line, m_working_directory);
+        return run_with_comspec(m_console, *m_runner, *m_comspec, command_line,
+                                m_working_directory);
     }
     return m_interpreter.run(command_line, m_working_directory);
 }
@@ -98,13 +99,15 @@ Status SystemShell::replace_file(const FileReplacement& replacement) {
 // the old file waits aside under a name of its own until the new one is known to be whole.
 Status SystemShell::replace_with_comspec(const FileReplacement& replacement) {
     const auto old_file = find_in_folder(m_working_directory, replacement.target);
-    const fs::path kept = m_working_directory / (std::string(replacement.target) + std::string(kept_aside_suffix));
+    const fs::path kept =
+        m_working_directory / (std::string(replacement.target) + std::string(kept_aside_suffix));
     std::error_code error;
     const bool kept_aside = old_file && fs::exists(*old_file, error);
     if (kept_aside) {
         fs::rename(*old_file, kept, error);
         if (error) {
-            return Stop::refused(replacement_refusal(replacement, "it could not be kept aside: " + error.message()));
+            return Stop::refused(
+                replacement_refusal(replacement, "it could not be kept aside: " + error.message()));
         }
     }
     Status status = run(replacement.delete_line);
@@ -140,8 +143,9 @@ Status SystemShell::change_directory(std::string_view path) {
     const auto target = resolve_dos_path(m_working_directory, path);
     std::error_code error;
     if (!target || !fs::is_directory(*target, error)) {
-        return Stop::fatal(FatalError::PathNotFound, location,
-                           "no folder " + std::string(path) + " from " + m_working_directory.string());
+        return Stop::fatal(
+            FatalError::PathNotFound, location,
+            "no folder " + std::string(path) + " from " + m_working_directory.string());
     }
     fs::current_path(*target, error);
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
@@ -190,8 +194,9 @@ Result<bool> SystemShell::probe(std::string_view file_name) {
     }
     fs::remove(*file, error);
     if (error) {
-        return Stop::fatal(FatalError::PathFileAccessError, location,
-                           "the empty " + file->string() + " may not be deleted: " + error.message());
+        return Stop::fatal(
+            FatalError::PathFileAccessError, location,
+            "the empty " + file->string() + " may not be deleted: " + error.message());
     }
     return false;
 }

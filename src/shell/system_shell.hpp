@@ -27,7 +27,8 @@ inline constexpr std::string_view kept_aside_suffix = ".KEPT";
 struct ShellSetup {
     std::unique_ptr<ProcessRunner> processes;
     std::unique_ptr<FileCopier> copier;  // the portable copier when none is given
-    std::optional<std::string> comspec;  // the interpreter to run lines with; none: the built-in one
+    std::optional<std::string>
+        comspec;  // the interpreter to run lines with; none: the built-in one
     // Where relative names start; change_directory moves it, and the process's own with it.
     std::filesystem::path working_directory;
     // Whether the built-in interpreter keeps the originals of the data directory (the working

@@ -38,18 +38,20 @@ struct MenuRow {
         const auto left_end = left_column + static_cast<int>(display_width(left)) - 1;
         const auto right_end = right_column + static_cast<int>(display_width(right)) - 1;
         return left_column >= content_first_column && left_end < right_column &&
-               right_end <= content_last_column && all_displayable(left) &&
-               all_displayable(right);
+               right_end <= content_last_column && all_displayable(left) && all_displayable(right);
     }
 };
 
-constexpr MenuRow border(MenuRowKind kind) { return {kind}; }
+constexpr MenuRow border(MenuRowKind kind) {
+    return {kind};
+}
 constexpr MenuRow titles(std::string_view left, std::string_view right, int right_column) {
     return {MenuRowKind::Titles, left, right, 7, right_column};
 }
 constexpr std::string_view entry_of(int squadron) {
-    return squadron == no_squadron ? std::string_view{}
-                                   : allied_squadrons[static_cast<std::size_t>(squadron)].menu_entry;
+    return squadron == no_squadron
+               ? std::string_view{}
+               : allied_squadrons[static_cast<std::size_t>(squadron)].menu_entry;
 }
 // A row of menu entries: the Allied rows' positions (from 0), no_squadron for a gap.
 constexpr MenuRow entries(int left, int right) {
@@ -164,7 +166,9 @@ constexpr std::array<StartModeAnswer, 2> start_mode_answers = {{
     {.number = 2.0F, .mode = StartMode::Night},
 }};
 
-int width_of(std::string_view text) { return static_cast<int>(display_width(text)); }
+int width_of(std::string_view text) {
+    return static_cast<int>(display_width(text));
+}
 
 // Group titles in 15 on 7, everything else of the row in the frame colours.
 void draw_titles(Console& console, const MenuRow& row) {
@@ -252,8 +256,8 @@ Result<bool> announce_and_test_marker(Console& console, Shell& shell,
 // The setting-up notice and the file copy of a full set-up; the special flows show their own
 // notice where the done notice would be.
 Status set_up_files(Console& console, Shell& shell, const SetupParameters& setup) {
-    TREVALO_TRY(show_notice(console, setup.code, setup.page_note, setting_up_key,
-                            setup.pause_seconds));
+    TREVALO_TRY(
+        show_notice(console, setup.code, setup.page_note, setting_up_key, setup.pause_seconds));
     return run_file_copy(shell, setup);
 }
 
@@ -339,8 +343,7 @@ Status run_chosen_flow(Console& console, Shell& shell, const GameLauncher& launc
             return run_night_operations_flow(console, shell, launch, squadron,
                                              *squadron.night_operations);
         case SquadronFlow::DayOrNight:
-            return run_day_or_night_flow(console, shell, launch, squadron,
-                                         *squadron.day_or_night);
+            return run_day_or_night_flow(console, shell, launch, squadron, *squadron.day_or_night);
         case SquadronFlow::Standard:
             break;
     }

@@ -78,7 +78,8 @@ TEST_F(AlliedMenuTest, ColoursTitlesEntriesAndPrompt) {
         int first_column;
         int last_column;
     };
-    const Title titles[] = {{4, 7, 34}, {4, 40, 57}, {9, 7, 25}, {9, 39, 69}, {13, 7, 30}, {13, 39, 67}};
+    const Title titles[] = {{4, 7, 34},  {4, 40, 57}, {9, 7, 25},
+                            {9, 39, 69}, {13, 7, 30}, {13, 39, 67}};
     for (const Title& title : titles) {
         SCOPED_TRACE(title.row);
         EXPECT_EQ(cell(title.row, title.first_column - 1), frame_cell);
@@ -105,8 +106,7 @@ TEST_F(AlliedMenuTest, RefusedAnswersAskAgainInLightGreyOnBlack) {
         Console fresh{frontend};
         testing::RecordingShell recorder;
         frontend.type(std::string(typed) + "\n");
-        (void)run_allied_squadron_menu(fresh, recorder,
-                                       [](LaunchVariant) -> Status { return {}; });
+        (void)run_allied_squadron_menu(fresh, recorder, [](LaunchVariant) -> Status { return {}; });
         EXPECT_EQ(testing::trimmed_row(fresh.text_screen(), 18),
                   testing::without_trailing_blanks(std::string(" Choose Squadron >>  ") + typed));
         EXPECT_EQ(fresh.text_screen().row_text(19).substr(0, 12), "Choose 1-12 ");
@@ -156,8 +156,7 @@ TEST_F(AlliedMenuTest, EveryAnswerShowsItsSquadronsHistoryPage) {
         Console fresh{frontend};
         testing::RecordingShell recorder;
         frontend.type(std::string(test.typed) + "\n");
-        (void)run_allied_squadron_menu(fresh, recorder,
-                                       [](LaunchVariant) -> Status { return {}; });
+        (void)run_allied_squadron_menu(fresh, recorder, [](LaunchVariant) -> Status { return {}; });
         EXPECT_EQ(testing::trimmed_row(fresh.text_screen(), 2), test.squad_row);
         // The history page waits for its key with nothing run yet.
         EXPECT_EQ(fresh.text_screen().row_text(19).substr(0, 30), " Press any key to continue... ");
@@ -172,7 +171,8 @@ TEST_F(AlliedMenuTest, DayOrNightQuestionStandsBelowItsPageInLightGreyOnBlack) {
     keyboard.type("0\n");
     (void)run();
     // Rows 1 to 18 hold the start-mode page, row 19 is empty, the question follows on row 20.
-    EXPECT_EQ(trimmed(18), "   ╚══════════════════════════════════════════════════════════════════════╝");
+    EXPECT_EQ(trimmed(18),
+              "   ╚══════════════════════════════════════════════════════════════════════╝");
     EXPECT_EQ(trimmed(19), "");
     EXPECT_EQ(trimmed(20), "                           Choose Day or Night>>  0");
     EXPECT_EQ(trimmed(21), "Chose 1 OR 2");

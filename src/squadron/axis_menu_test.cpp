@@ -99,7 +99,8 @@ TEST(AxisMenuTest, RefusedNumbersAskAgainInLightGreyOnBlack) {
         EXPECT_EQ(console.text_screen().at(23, 1), (Cell{'C', 7, 0}));
         EXPECT_EQ(trimmed_row(console, 24), " Choose Gruppe >>");
         EXPECT_EQ(console.text_screen().at(24, 2), (Cell{'C', 7, 0}));
-        EXPECT_EQ(trimmed_row(console, 21), "   ╚══════════════════════════════════════════════════════════════════════╝");
+        EXPECT_EQ(trimmed_row(console, 21),
+                  "   ╚══════════════════════════════════════════════════════════════════════╝");
         EXPECT_TRUE(shell.calls.empty());
     }
 }
@@ -132,7 +133,8 @@ TEST(AxisMenuTest, EveryChoiceShowsItsUnitsHistoryPage) {
         const std::string squad(test.squad);
         EXPECT_EQ(trimmed_row(console, 2),
                   "   ║ Squad   : " + squad + std::string(59 - squad.size(), ' ') + "║");
-        EXPECT_EQ(console.text_screen().row_text(19).substr(0, 30), " Press any key to continue... ");
+        EXPECT_EQ(console.text_screen().row_text(19).substr(0, 30),
+                  " Press any key to continue... ");
         EXPECT_TRUE(shell.calls.empty());
     }
 }

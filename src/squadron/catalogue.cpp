@@ -97,7 +97,9 @@ std::string joined(std::string_view label, std::string_view text) {
 
 }  // namespace
 
-std::span<const Squadron> squadron_catalogue() { return squadrons; }
+std::span<const Squadron> squadron_catalogue() {
+    return squadrons;
+}
 
 const Squadron& find_squadron(std::string_view code) {
     const Squadron* row = find_row(code);
@@ -145,12 +147,16 @@ Status show_squadron_history_page(Console& console, int history_group, std::stri
     return {};
 }
 
-void print_flare_note(Console& console) { print_framed_lines(console, flare_note); }
+void print_flare_note(Console& console) {
+    print_framed_lines(console, flare_note);
+}
 
 void print_flare_and_start_mode_note(Console& console) {
     print_framed_lines(console, flare_and_start_mode_note);
 }
 
-void print_dive_siren_note(Console& console) { print_framed_lines(console, dive_siren_note); }
+void print_dive_siren_note(Console& console) {
+    print_framed_lines(console, dive_siren_note);
+}
 
 }  // namespace trevalo

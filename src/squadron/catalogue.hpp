@@ -28,7 +28,8 @@ const Squadron& find_in_history_group(int history_group, std::string_view code);
 void draw_squadron_header_page(Console& console, std::string_view code);
 
 // The header page and the twelve history lines of the code (the group's first code when the code
-// is not in the group), the continue prompt, and a wait for a key that stays buffered; 7 on 0 after.
+// is not in the group), the continue prompt, and a wait for a key that stays buffered; 7 on 0
+// after.
 Status show_squadron_history_page(Console& console, int history_group, std::string_view code);
 
 // The note blocks, printed at the cursor as framed lines in the colours in force.

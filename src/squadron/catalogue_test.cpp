@@ -175,7 +175,8 @@ TEST_F(CatalogueTest, TheHistoryPageShowsTwelveFramedLinesAndTheContinuePrompt) 
         EXPECT_EQ(box_row(2), framed_row("Squad   : " + std::string(entry.squad)));
         for (int line = 0; line < 12; ++line) {
             const int row_number = 6 + line;
-            EXPECT_EQ(box_row(row_number), framed_row(entry.history[static_cast<std::size_t>(line)]))
+            EXPECT_EQ(box_row(row_number),
+                      framed_row(entry.history[static_cast<std::size_t>(line)]))
                 << "row " << row_number;
             EXPECT_EQ(cell(row_number, 75).glyph, bar_glyph);
             for (int column = 1; column <= 75; ++column) {
@@ -220,10 +221,10 @@ TEST_F(CatalogueTest, AHistoryPageOutsideItsGroupShowsTheGroupsFirstCode) {
         std::string_view shown;
     };
     const Case cases[] = {
-        {1, "19", "19"},    {1, "1", "1"},       {1, "220", "220"},  {1, "801", "19"},
-        {1, "jg52", "19"},  {2, "37", "37"},     {2, "103", "103"},  {2, "19", "801"},
-        {2, "", "801"},     {3, "AB1", "AB1"},   {3, "ab1", "II8"},  {3, "1", "II8"},
-        {4, "19", "JG52"},  {4, "JG2", "JG2"},   {4, "STG2", "STG2"}, {4, "II8", "JG52"},
+        {1, "19", "19"},   {1, "1", "1"},     {1, "220", "220"},   {1, "801", "19"},
+        {1, "jg52", "19"}, {2, "37", "37"},   {2, "103", "103"},   {2, "19", "801"},
+        {2, "", "801"},    {3, "AB1", "AB1"}, {3, "ab1", "II8"},   {3, "1", "II8"},
+        {4, "19", "JG52"}, {4, "JG2", "JG2"}, {4, "STG2", "STG2"}, {4, "II8", "JG52"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::to_string(test.group) + " " + std::string(test.code));

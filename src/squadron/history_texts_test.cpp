@@ -16,8 +16,8 @@ namespace {
 
 // The header page tests the codes in this order, and the menus list their rows in it.
 constexpr std::array<std::string_view, 20> expected_codes = {
-    "19",  "17",  "264",  "220",  "801",  "825",  "110",  "37",  "1",   "103",
-    "II8", "AB1", "JG52", "JG26", "JG3",  "ZG26", "ZG52", "JG2", "ZG1", "STG2",
+    "19",  "17",  "264",  "220",  "801", "825",  "110",  "37",  "1",   "103",
+    "II8", "AB1", "JG52", "JG26", "JG3", "ZG26", "ZG52", "JG2", "ZG1", "STG2",
 };
 
 // A blank stays between the text and the frame: 70 columns inside, one of margin on either side.
@@ -66,7 +66,8 @@ TEST(HistoryTexts, LinesFitTheFramedLineWithoutPaddingAndShowOnScreen) {
     }
 }
 
-// Short lines such as "and 4 pilots." may recur by chance; a longer shared line means a copied text.
+// Short lines such as "and 4 pilots." may recur by chance; a longer shared line means a copied
+// text.
 TEST(HistoryTexts, NoTwoHistoriesShareALongLine) {
     constexpr std::size_t longest_shareable_line = 20;
     std::map<std::string_view, std::string_view> owner_of_line;

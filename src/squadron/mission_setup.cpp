@@ -1,4 +1,5 @@
-// The mission-file set-up: the screens, pauses and command lines that put a squadron's files in place.
+// The mission-file set-up: the screens, pauses and command lines that put a squadron's files in
+// place.
 #include "squadron/mission_setup.hpp"
 
 #include <array>

@@ -1,5 +1,6 @@
-// The mission-file set-up: status lines, marker test, command-line groups, and the whole sequence of
-// screens, pauses and command lines for each path, on the headless front end with a recording shell.
+// The mission-file set-up: status lines, marker test, command-line groups, and the whole sequence
+// of screens, pauses and command lines for each path, on the headless front end with a recording
+// shell.
 #include "squadron/mission_setup.hpp"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,12 @@ using testing::no19_setup;
 using testing::RecordingShell;
 using testing::stg2_setup;
 
-const std::string top_row = "   ╔══════════════════════════════════════════════════════════════════════╗";
-const std::string bottom_row = "   ╚══════════════════════════════════════════════════════════════════════╝";
-const std::string blank_row = "   ║                                                                      ║";
+const std::string top_row =
+    "   ╔══════════════════════════════════════════════════════════════════════╗";
+const std::string bottom_row =
+    "   ╚══════════════════════════════════════════════════════════════════════╝";
+const std::string blank_row =
+    "   ║                                                                      ║";
 
 std::string framed_row(std::string_view text, std::size_t spaces) {
     return "   ║ " + std::string(text) + std::string(spaces, ' ') + "║";
@@ -47,11 +51,9 @@ const std::string dive_siren_rows[] = {
 std::vector<std::string> header_rows(std::string_view squad, std::string_view aircraft,
                                      std::string_view bases, std::size_t squad_spaces,
                                      std::size_t aircraft_spaces, std::size_t bases_spaces) {
-    return {top_row,
-            framed_row("Squad   : " + std::string(squad), squad_spaces),
+    return {top_row, framed_row("Squad   : " + std::string(squad), squad_spaces),
             framed_row("Aircraft: " + std::string(aircraft), aircraft_spaces),
-            framed_row("Bases   : " + std::string(bases), bases_spaces),
-            blank_row};
+            framed_row("Bases   : " + std::string(bases), bases_spaces), blank_row};
 }
 
 constexpr std::string_view no19_squad = "No.19 Squadron 11 Group RAF Fighter Command";
@@ -90,11 +92,17 @@ TEST_F(SetupTest, StatusLinesFillTheBoxWithOnlyTheMessageBright) {
         int message_length;
     };
     const Case cases[] = {
-        {"WILLLOAD", will_load_row, 43}, {"ALREADY", already_row, 65},
-        {"SETTINGUP", setting_up_row, 27}, {"SETUP", set_up_row, 57},
+        {"WILLLOAD", will_load_row, 43},
+        {"ALREADY", already_row, 65},
+        {"SETTINGUP", setting_up_row, 27},
+        {"SETUP", set_up_row, 57},
         // Keys are whole texts with their letter case; any other shows WILLLOAD's message.
-        {"", will_load_row, 43}, {"setup", will_load_row, 43}, {"Already", will_load_row, 43},
-        {"SET UP", will_load_row, 43}, {"SETUP ", will_load_row, 43}, {"DONE", will_load_row, 43},
+        {"", will_load_row, 43},
+        {"setup", will_load_row, 43},
+        {"Already", will_load_row, 43},
+        {"SET UP", will_load_row, 43},
+        {"SETUP ", will_load_row, 43},
+        {"DONE", will_load_row, 43},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.key));
@@ -109,9 +117,9 @@ TEST_F(SetupTest, StatusLinesFillTheBoxWithOnlyTheMessageBright) {
             for (int column = 1; column <= 75; ++column) {
                 const bool bright =
                     row_number == 1 && column >= 6 && column < 6 + test.message_length;
-                EXPECT_EQ(cell(row_number, column), (Cell{cell(row_number, column).glyph,
-                                                          static_cast<std::uint8_t>(bright ? 15 : 0),
-                                                          7}))
+                EXPECT_EQ(cell(row_number, column),
+                          (Cell{cell(row_number, column).glyph,
+                                static_cast<std::uint8_t>(bright ? 15 : 0), 7}))
                     << row_number << ":" << column;
             }
             EXPECT_EQ(cell(row_number, 76), blank_cell(plain_colours));
@@ -139,8 +147,8 @@ TEST_F(SetupTest, TheMarkerTestProbesTheMarkerNameWithTxt) {
         std::string_view marker;
         bool already;
     };
-    for (const Case& test : {Case{"GC8ii", true}, Case{"19", false}, Case{"II8", false},
-                             Case{"gc8ii", false}}) {
+    for (const Case& test :
+         {Case{"GC8ii", true}, Case{"19", false}, Case{"II8", false}, Case{"gc8ii", false}}) {
         const Result<bool> outcome = marker_test(shell, test.marker);
         ASSERT_TRUE(outcome.ok());
         EXPECT_EQ(outcome.value(), test.already) << test.marker;
@@ -377,8 +385,7 @@ TEST_F(SetupTest, AFatalCommandLineEndsTheSetUpAtOnce) {
     for (const int failing : {1, 4, 5, 7}) {
         FailingShell failing_shell(failing);
         timeline = {};
-        const Result<SetupOutcome> outcome =
-            run_squadron_setup(console, failing_shell, no19_setup);
+        const Result<SetupOutcome> outcome = run_squadron_setup(console, failing_shell, no19_setup);
         ASSERT_FALSE(outcome.ok()) << failing;
         EXPECT_EQ(outcome.stop().kind, StopKind::Fatal);
         EXPECT_EQ(static_cast<int>(failing_shell.lines.size()), failing);

@@ -39,12 +39,12 @@ const std::vector<std::string> phase_page_rows = {
 };
 // clang-format on
 
-const std::vector<std::string> phase_one_lines = {
-    R"(copy phase\26may\*.* ..)", "del *.2qm", "del *.3qm", "ren ????????.1qm ????????.sqm"};
-const std::vector<std::string> phase_two_lines = {
-    R"(copy phase\29may\*.* ..)", "del *.1qm", "del *.3qm", "ren ????????.2qm ????????.sqm"};
-const std::vector<std::string> phase_three_lines = {
-    R"(copy phase\2jun\*.* ..)", "del *.1qm", "del *.2qm", "ren ????????.3qm ????????.sqm"};
+const std::vector<std::string> phase_one_lines = {R"(copy phase\26may\*.* ..)", "del *.2qm",
+                                                  "del *.3qm", "ren ????????.1qm ????????.sqm"};
+const std::vector<std::string> phase_two_lines = {R"(copy phase\29may\*.* ..)", "del *.1qm",
+                                                  "del *.3qm", "ren ????????.2qm ????????.sqm"};
+const std::vector<std::string> phase_three_lines = {R"(copy phase\2jun\*.* ..)", "del *.1qm",
+                                                    "del *.2qm", "ren ????????.3qm ????????.sqm"};
 
 class PhaseSelectionTest : public ::testing::Test, protected testing::TimelineRun {
 protected:
@@ -75,10 +75,10 @@ TEST_F(PhaseSelectionTest, OnlyTheTitleIsOnBlueAndOnlyTheTitlesAreBright) {
         ColourPair colours;
     };
     const Span texts[] = {
-        {2, 32, 47, title_colours},     // "Operation Phases", 27 spaces each side
-        {4, 30, 48, box_text_colours},  // "1. 26th to 28th May"
-        {10, 28, 50, box_text_colours}, // "2. 29th May to 1st June"
-        {16, 30, 48, box_text_colours}, // "3. 2nd  to 4th June"
+        {2, 32, 47, title_colours},      // "Operation Phases", 27 spaces each side
+        {4, 30, 48, box_text_colours},   // "1. 26th to 28th May"
+        {10, 28, 50, box_text_colours},  // "2. 29th May to 1st June"
+        {16, 30, 48, box_text_colours},  // "3. 2nd  to 4th June"
     };
     for (int row_number = 1; row_number <= 22; ++row_number) {
         for (int column = 1; column <= 75; ++column) {
@@ -109,7 +109,7 @@ TEST_F(PhaseSelectionTest, EachAnswerRunsItsPhasesFourLinesOnABlackScreen) {
         const std::vector<std::string>& lines;
     };
     const Case cases[] = {
-        {"1\n", phase_one_lines},     {"2\n", phase_two_lines},  {"3\n", phase_three_lines},
+        {"1\n", phase_one_lines},     {"2\n", phase_two_lines},   {"3\n", phase_three_lines},
         {"3.0\n", phase_three_lines}, {" 2 \n", phase_two_lines}, {"+1\n", phase_one_lines},
         {"&H3\n", phase_three_lines}, {"1E0\n", phase_one_lines},
     };

@@ -86,7 +86,7 @@ void append_colour_registers(std::string& out, const SixelImage& image,
 // One band of six rows: for every colour in it, one pass of sixel characters whose bits say which
 // of the six pixels of a column have that colour.
 class SixelBand {
-  public:
+public:
     void read(const SixelImage& image, std::size_t top) {
         m_width = image.width;
         m_slot_of.fill(-1);
@@ -121,7 +121,7 @@ class SixelBand {
         }
     }
 
-  private:
+private:
     // One colour's sixels; runs are counted with '!', and empty sixels at the end are left out.
     static void append_pass(std::string& out, std::span<const std::uint8_t> line) {
         std::size_t end = line.size();
@@ -219,8 +219,8 @@ CellPixels cell_pixels_from_window(int columns, int rows, int width_pixels, int 
     // than one row in all: dividing by one row more never gives more than the true height, so a
     // picture never reaches further down than its rows. A width taken too large only moves the
     // picture a little off the middle, so it is divided as it is.
-    const int height = height_pixels % rows == 0 ? height_pixels / rows
-                                                 : std::max(1, height_pixels / (rows + 1));
+    const int height =
+        height_pixels % rows == 0 ? height_pixels / rows : std::max(1, height_pixels / (rows + 1));
     return CellPixels{width_pixels / columns, height};
 }
 
@@ -365,7 +365,8 @@ std::string encode_kitty(const VgaScreen& screen, std::uint32_t image_id, int co
         rgb.push_back(palette[index].blue);
     }
     // Compressed, the pixels of a picture of a few flat colours take a few per cent of their size:
-    // what makes the picture quick over a remote link. Should compression fail, they go as they are.
+    // what makes the picture quick over a remote link. Should compression fail, they go as they
+    // are.
     uLongf compressed_size = compressBound(static_cast<uLong>(rgb.size()));
     std::vector<std::uint8_t> compressed(compressed_size);
     const bool is_compressed = compress2(compressed.data(), &compressed_size, rgb.data(),

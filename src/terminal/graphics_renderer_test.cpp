@@ -82,9 +82,9 @@ TEST(GraphicsFit, CellHeightFromTheWindowNeverExceedsTheTrueOne) {
     };
     // clang-format on
     for (const Case& test : cases) {
-        EXPECT_EQ(cell_pixels_from_window(test.columns, test.rows, test.width_pixels,
-                                          test.height_pixels),
-                  test.cell)
+        EXPECT_EQ(
+            cell_pixels_from_window(test.columns, test.rows, test.width_pixels, test.height_pixels),
+            test.cell)
             << test.columns << " x " << test.rows << " in " << test.width_pixels << " x "
             << test.height_pixels;
     }

@@ -19,7 +19,7 @@ namespace trevalo {
 // key; the terminal's answers to queries (device attributes, window reports, graphics replies) are
 // no key presses and go to the reports instead.
 class KeyDecoder {
-  public:
+public:
     void feed(std::string_view bytes);
     // True while a lone ESC or an unfinished sequence waits for its next byte. When none comes
     // within a short time, call finish_pending().
@@ -32,7 +32,7 @@ class KeyDecoder {
     std::optional<std::string> next_report();
     bool has_key() const { return !m_keys.empty(); }
 
-  private:
+private:
     enum class State : std::uint8_t {
         Ground,
         Escape,           // after ESC

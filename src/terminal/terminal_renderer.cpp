@@ -137,8 +137,8 @@ TerminalColour text_colour(std::uint8_t vga, ColourDepth depth) {
         case ColourDepth::Standard:
             break;
         case ColourDepth::Palette256:
-            return TerminalColour{TerminalColour::Kind::Indexed,
-                                  nearest_xterm_colour(vga_text_rgb(vga)), {}};
+            return TerminalColour{
+                TerminalColour::Kind::Indexed, nearest_xterm_colour(vga_text_rgb(vga)), {}};
         case ColourDepth::TrueColour:
             return TerminalColour{TerminalColour::Kind::Rgb, 0, vga_text_rgb(vga)};
     }
@@ -363,11 +363,11 @@ void TerminalRenderer::paint_changes(bool text) {
     // colour at the same columns (a box with a margin) would change colours twice a row. Painting
     // one background at a time over the whole screen saves those at the cost of cursor moves: both
     // orders are tried, and the shorter kept.
-    PaintState start{m_shown, m_body, m_cursor, m_margin_row, m_pen_foreground, m_pen_background,
-                     m_jumped};
+    PaintState start{m_shown,          m_body,           m_cursor, m_margin_row,
+                     m_pen_foreground, m_pen_background, m_jumped};
     paint_in_reading_order();
-    PaintState reading{m_shown, m_body, m_cursor, m_margin_row, m_pen_foreground,
-                       m_pen_background, m_jumped};
+    PaintState reading{m_shown,          m_body,           m_cursor, m_margin_row,
+                       m_pen_foreground, m_pen_background, m_jumped};
     restore(std::move(start));
     paint_by_background();
     if (m_body.size() > reading.body.size()) {
@@ -571,8 +571,7 @@ void TerminalRenderer::move_to(Position target, std::string& out) {
             append_csi(up, from.row - target.row, 'A');
             consider(std::move(up));
         }
-    } else if (m_margin_row &&
-               (target.row == *m_margin_row || target.row == *m_margin_row + 1)) {
+    } else if (m_margin_row && (target.row == *m_margin_row || target.row == *m_margin_row + 1)) {
         // From the start of this row or the next, whatever the column was.
         std::string from_start = target.row == *m_margin_row ? "\r" : "\r\n";
         if (target.column > 0) {

@@ -82,7 +82,7 @@ Rgb8 vga_text_rgb(std::uint8_t vga);
 inline constexpr std::uint32_t kitty_image_id = 31;
 
 class TerminalRenderer {
-  public:
+public:
     explicit TerminalRenderer(ColourDepth depth = ColourDepth::Standard,
                               PictureProtocol pictures = PictureProtocol::HalfBlocks,
                               BackgroundErase erase = BackgroundErase::Kept);
@@ -108,7 +108,7 @@ class TerminalRenderer {
     // The notice a terminal too small for the text screen shows, one line per entry.
     static std::vector<std::string> too_small_notice(TerminalSize size);
 
-  private:
+private:
     struct Position {
         int row = 0;  // counted from 0
         int column = 0;

@@ -43,10 +43,15 @@ std::string as_without_background_erase(std::string_view bytes) {
             while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
                 ++end;
             }
-            if (end < bytes.size() && (bytes[end] == 'K' || bytes[end] == 'X' || bytes[end] == 'J')) {
-                out += "\x1b" "7\x1b[49m";
+            if (end < bytes.size() &&
+                (bytes[end] == 'K' || bytes[end] == 'X' || bytes[end] == 'J')) {
+                out +=
+                    "\x1b"
+                    "7\x1b[49m";
                 out += bytes.substr(i, end + 1 - i);
-                out += "\x1b" "8";
+                out +=
+                    "\x1b"
+                    "8";
                 i = end + 1;
                 continue;
             }
@@ -87,7 +92,7 @@ void expect_shows_console(const VirtualTerminal& terminal, const Console& consol
 
 // A console, a renderer and the terminal emulator its output goes to.
 class RendererTest {
-  public:
+public:
     RendererTest(ColourDepth depth, int rows, int columns,
                  PictureProtocol pictures = PictureProtocol::HalfBlocks,
                  BackgroundErase erase = BackgroundErase::Kept)
@@ -107,7 +112,7 @@ class RendererTest {
     TerminalRenderer renderer;
     VirtualTerminal terminal;
 
-  private:
+private:
     BackgroundErase m_erase;
 };
 
@@ -359,8 +364,8 @@ TEST(TerminalRenderer, PictureAsSixelsKeepsItsShapeAndClearOfTheLastRow) {
         const CellPixels cell =
             test_case.window_width == 0
                 ? CellPixels{test_case.cell_width, test_case.cell_height}
-                : cell_pixels_from_window(test_case.columns, test_case.rows,
-                                          test_case.window_width, test_case.window_height);
+                : cell_pixels_from_window(test_case.columns, test_case.rows, test_case.window_width,
+                                          test_case.window_height);
         test.renderer.set_size(
             TerminalSize{test_case.columns, test_case.rows, cell.width, cell.height});
         draw_two_halves(test.console);

@@ -56,8 +56,8 @@ TEST(CommandLineTest, HelpVersionAndWrongArgumentsOfBothPrograms) {
         const char* err;  // all of standard error
     };
     const Case cases[] = {
-        {TREVALO_PROGRAM, "--help", 0, "Usage: trevalo [--help] [--version] [--check] [--restore]\n",
-         ""},
+        {TREVALO_PROGRAM, "--help", 0,
+         "Usage: trevalo [--help] [--version] [--check] [--restore]\n", ""},
         {TREVALO_PROGRAM, "-h", 0, "Usage: trevalo ", ""},
         {TREVALO_PROGRAM, "--version", 0, "trevalo " TREVALO_VERSION "\n", ""},
         {TREVALO_PROGRAM, "--vers", 0, "trevalo " TREVALO_VERSION "\n", ""},
@@ -176,9 +176,11 @@ TEST(CommandLineTest, TheCheckSaysAllIsWellInTheDemoAndNamesAFault) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     EXPECT_TRUE(outcome.out.starts_with("ok       data directory: ")) << outcome.out;
-    EXPECT_TRUE(outcome.out.ends_with(
-        "\nok       ORIGINAL\\: 0 originals of the game and data directories kept; trevalo --restore "
-        "puts them back\n39 items: 39 ok, 0 warnings, 0 faults; the installation is ready to run\n"))
+    EXPECT_TRUE(
+        outcome.out.ends_with("\nok       ORIGINAL\\: 0 originals of the game and data directories "
+                              "kept; trevalo --restore "
+                              "puts them back\n39 items: 39 ok, 0 warnings, 0 faults; the "
+                              "installation is ready to run\n"))
         << outcome.out;
 
     fs::remove(game / "SQUADATA" / "BIN" / "SQDDAY" / "KOV.EXE");

@@ -44,7 +44,7 @@ fs::path dosbox_folder() {
 // A copy of the demo campaign in a folder with a blank in its name, a home and a state folder for
 // the emulator's configuration and log.
 class DosGameInTerminal : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::random_device random;
         do {

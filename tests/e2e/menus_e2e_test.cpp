@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -57,8 +57,9 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_game / "TREVALO")) {
             std::string name = entry.path().filename().string();
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char letter) { return static_cast<char>(std::toupper(letter)); });
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char letter) {
+                return static_cast<char>(std::toupper(letter));
+            });
             if (name.ends_with(".SQM")) {
                 names.push_back(name);
             }
@@ -183,10 +184,11 @@ protected:
         const fs::path comspec = m_game / "comspec.sh";
         const fs::path example =
             fs::path(TREVALO_DEMO_DIR).parent_path() / "docs" / "comspec-dosbox.sh";
-        std::ofstream(comspec) << "#!/bin/sh\n"
-                                  "case \"$2\" in *.pic*) echo $$ > ../hung.pid; exec sleep 60;; esac\n"
-                                  "exec bash '"
-                               << example.string() << "' \"$@\"\n";
+        std::ofstream(comspec)
+            << "#!/bin/sh\n"
+               "case \"$2\" in *.pic*) echo $$ > ../hung.pid; exec sleep 60;; esac\n"
+               "exec bash '"
+            << example.string() << "' \"$@\"\n";
         fs::permissions(comspec, fs::perms::owner_all);
         SessionOptions with_comspec = options();
         with_comspec.environment.emplace_back("COMSPEC", comspec.string());

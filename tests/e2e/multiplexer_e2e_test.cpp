@@ -94,7 +94,7 @@ const Multiplexer multiplexers[] = {
 // clang-format on
 
 class InMultiplexer : public ::testing::TestWithParam<Multiplexer> {
-  protected:
+protected:
     void SetUp() override {
         if (!fs::exists(GetParam().binary)) {
             GTEST_SKIP() << GetParam().binary << " is not installed (scripts/install-deps.sh)";

@@ -35,7 +35,7 @@ struct CommandResult {
 };
 
 class OriginalsInTerminal : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::random_device random;
         do {

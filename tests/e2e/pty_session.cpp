@@ -37,25 +37,26 @@ bool starts_with_name(const char* entry, std::string_view name) {
 // program's output, plus the session's own settings.
 std::vector<std::string> child_environment(const SessionOptions& options) {
     std::vector<std::string> environment;
-    constexpr std::string_view left_out[] = {"TERM", "COLORTERM", "TREVALO_PICTURES",
-                                             "TREVALO_COLOURS", "COMSPEC", "TMUX", "TMUX_PANE",
-                                             "STY"};
+    constexpr std::string_view left_out[] = {
+        "TERM",    "COLORTERM", "TREVALO_PICTURES", "TREVALO_COLOURS",
+        "COMSPEC", "TMUX",      "TMUX_PANE",        "STY"};
     // A name set twice would be read as its first value, the inherited one: the session's own
     // settings replace inherited ones of the same name.
     const auto set_here = [&options](const char* entry) {
-        return std::any_of(options.environment.begin(), options.environment.end(),
-                           [&](const auto& setting) { return starts_with_name(entry, setting.first); });
+        return std::any_of(
+            options.environment.begin(), options.environment.end(),
+            [&](const auto& setting) { return starts_with_name(entry, setting.first); });
     };
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (!set_here(*entry) &&
-            std::none_of(std::begin(left_out), std::end(left_out), [&](std::string_view name) {
-                return starts_with_name(*entry, name);
-            })) {
+            std::none_of(std::begin(left_out), std::end(left_out),
+                         [&](std::string_view name) { return starts_with_name(*entry, name); })) {
             environment.emplace_back(*entry);
         }
     }
-    const bool term_given = std::any_of(options.environment.begin(), options.environment.end(),
-                                        [](const auto& setting) { return setting.first == "TERM"; });
+    const bool term_given =
+        std::any_of(options.environment.begin(), options.environment.end(),
+                    [](const auto& setting) { return setting.first == "TERM"; });
     if (!term_given) {
         environment.emplace_back("TERM=xterm");
     }

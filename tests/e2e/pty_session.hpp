@@ -42,7 +42,7 @@ struct ExitStatus {
 std::string describe(const ExitStatus& status);
 
 class PtySession {
-  public:
+public:
     PtySession(const std::filesystem::path& program, const SessionOptions& options);
     ~PtySession();  // a program still running is killed
     PtySession(const PtySession&) = delete;
@@ -80,7 +80,7 @@ class PtySession {
     const termios& settings_at_start() const { return m_settings_at_start; }
     std::optional<termios> settings_now() const;
 
-  private:
+private:
     // Reads what is there within timeout_ms; answers the program's queries as the terminal does.
     void pump(int timeout_ms);
 

@@ -42,7 +42,7 @@ bool shows_main_menu_prompt(const VirtualTerminal& terminal) {
 // A throwaway game directory with the data directory TREVALO in it, where the program runs. The
 // open daytime variant of the game is a stand-in that leaves a mark and ends at once.
 class TrevaloInTerminal : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "trevalo-e2e-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -227,7 +227,9 @@ TEST_F(TrevaloInTerminal, EscapeAndAKeyInOneReadClearTheLineAndTypeTheKey) {
     reach_main_menu(session);
     session.send("2");
     ASSERT_TRUE(session.wait_for_text(std::string(mode_prompt) + "2"));
-    session.send("\x1b" "3");
+    session.send(
+        "\x1b"
+        "3");
     ASSERT_TRUE(session.wait_until([](const VirtualTerminal& terminal) {
         return terminal.row_text(21).starts_with(std::string(mode_prompt) + "3 ");
     })) << session.terminal().screen_text();
@@ -261,7 +263,8 @@ TEST_F(TrevaloInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << session.terminal().screen_text();
         EXPECT_TRUE(status->exited && status->code == 5) << describe(*status);
-        EXPECT_EQ(session.output().find("\x1b["), std::string::npos) << "the terminal was written to";
+        EXPECT_EQ(session.output().find("\x1b["), std::string::npos)
+            << "the terminal was written to";
         EXPECT_NE(session.terminal().row_text(1).find("place the cursor"), std::string::npos)
             << session.terminal().screen_text();
         EXPECT_EQ(session.terminal().row_text(2).find_first_not_of(' '), std::string::npos);

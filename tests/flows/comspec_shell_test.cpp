@@ -8,8 +8,8 @@
 #include "console/headless_frontend.hpp"
 #include "platform/process.hpp"
 #include "shell/system_shell.hpp"
-#include "support/temporary_tree.hpp"
 #include "support/screen_text.hpp"
+#include "support/temporary_tree.hpp"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +37,9 @@ protected:
         return SystemShell(console, std::make_unique<SystemProcessRunner>(), std::move(interpreter),
                            tree / "TREVALO");
     }
-    std::string row(int number) const { return testing::trimmed_row(console.text_screen(), number); }
+    std::string row(int number) const {
+        return testing::trimmed_row(console.text_screen(), number);
+    }
 
     testing::TemporaryTree tree;
     testing::WorkingDirectoryGuard working_directory_guard;
@@ -53,9 +55,9 @@ TEST_F(ComspecShellTest, TheInterpreterGetsSlashCAndTheLineAndItsOutputShowsAtTh
     const Status status = shell.run("copy  sqn\\19Sqn\\*.?qm  ");
     unsetenv("TREVALO_TEST_MARK");
     ASSERT_TRUE(status.ok());
-    EXPECT_EQ(tree.read("bin/arguments.txt"),
-              "[/C]\n[copy  sqn\\19Sqn\\*.?qm  ]\ndirectory " + (tree / "TREVALO").string() +
-                  "\nmark inherited\n");
+    EXPECT_EQ(tree.read("bin/arguments.txt"), "[/C]\n[copy  sqn\\19Sqn\\*.?qm  ]\ndirectory " +
+                                                  (tree / "TREVALO").string() +
+                                                  "\nmark inherited\n");
     EXPECT_EQ(row(1), "> FAKE did: copy  sqn\\19Sqn\\*.?qm");
     EXPECT_EQ(console.cursor_row(), 2);
     EXPECT_EQ(console.cursor_column(), 1);

@@ -32,7 +32,9 @@ enum class AtTheLimit {
     ProcessDies,  // the process ends on the spot, with no chance to clean up
 };
 
-void die_at_once(int /*signal*/) { _exit(died_status); }
+void die_at_once(int /*signal*/) {
+    _exit(died_status);
+}
 
 // Runs a line in a child process that may write no file larger than the limit, so every copy of
 // a large file stops after its first megabyte. Returns the child's exit status: reported_status
@@ -112,8 +114,8 @@ TEST(SystemCopyCrashSafetyTest, AProcessThatDiesInTheCopyLeavesTheOldFilesAndNot
     EXPECT_EQ(tree.names(), (Names{"SMALL.DAT", "TREVALO", "big.dat"}));
 
     fs::remove(tree / "big.dat");
-    EXPECT_EQ(run_with_write_limit<SystemFileCopier>("copy phase\\26may\\big.dat ..", tree / "TREVALO",
-                                                     "", AtTheLimit::ProcessDies),
+    EXPECT_EQ(run_with_write_limit<SystemFileCopier>("copy phase\\26may\\big.dat ..",
+                                                     tree / "TREVALO", "", AtTheLimit::ProcessDies),
               died_status);
     EXPECT_EQ(tree.names(), (Names{"SMALL.DAT", "TREVALO"}));
 }

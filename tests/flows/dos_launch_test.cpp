@@ -27,7 +27,7 @@ constexpr std::string_view installed_game = "MZ the game as installed";
 
 // A game directory whose name has a blank, with a DOS variant for the open daytime launch.
 class DosLaunchTest : public ::testing::Test {
-  protected:
+protected:
     DosLaunchTest() {
         tree.make_folder("my kov/TREVALO");
         tree.write("my kov/KOV.EXE", installed_game);

@@ -94,7 +94,7 @@ int in_child(const std::function<int()>& body,
 
 // A game directory with an old KOV.EXE and a large SQDDAY variant, and a data directory.
 class GameTree {
-  public:
+public:
     GameTree() {
         tree.make_folder("TREVALO");
         tree.write("KOV.EXE", old_game);

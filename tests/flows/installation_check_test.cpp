@@ -85,9 +85,10 @@ struct DemoCopy {
     testing::TemporaryTree tree;
     testing::TemporaryTree aside;
     std::vector<std::function<void()>> undo_steps;
-    CheckEnvironment environment{
-        .comspec = std::nullopt, .emulator = std::nullopt, .emulator_problem = {},
-        .available_bytes = plenty_of_bytes};
+    CheckEnvironment environment{.comspec = std::nullopt,
+                                 .emulator = std::nullopt,
+                                 .emulator_problem = {},
+                                 .available_bytes = plenty_of_bytes};
 };
 
 std::string lines_of(const std::vector<CheckItem>& items) {
@@ -125,12 +126,11 @@ TEST(InstallationCheckTest, TheDemoCampaignIsAllWellAndTheCheckChangesNothing) {
 TEST(InstallationCheckTest, AFolderWithoutTheAddOnIsNamedAsPossiblyTheWrongOne) {
     testing::TemporaryTree tree;
     tree.make_folder("game/TREVALO");
-    const std::vector<CheckItem> items = check_installation(
-        tree / "game/TREVALO",
-        {.comspec = std::nullopt,
-         .emulator = std::nullopt,
-         .emulator_problem = {},
-         .available_bytes = plenty_of_bytes});
+    const std::vector<CheckItem> items =
+        check_installation(tree / "game/TREVALO", {.comspec = std::nullopt,
+                                                   .emulator = std::nullopt,
+                                                   .emulator_problem = {},
+                                                   .available_bytes = plenty_of_bytes});
     ASSERT_EQ(items.size(), 38U);
     EXPECT_EQ(check_line(items.front()),
               "warning  data directory: " + (tree / "game/TREVALO").string() +

@@ -32,10 +32,10 @@ struct Snapshot {
 
 // The headless front end's keys and clock, keeping a copy of the screen at every wait for a key.
 class SnapshotFrontend final : public testing::WatchingFrontend {
-  public:
+public:
     std::vector<Snapshot> waits;
 
-  private:
+private:
     void presented(const ConsoleView& view) override {
         m_shown = Snapshot{view.mode, view.text, view.vga, view.cursor_row, view.cursor_column};
     }
@@ -45,7 +45,7 @@ class SnapshotFrontend final : public testing::WatchingFrontend {
 };
 
 class IntroFlowTest : public ::testing::Test {
-  protected:
+protected:
     testing::TemporaryTree data_directory;
     testing::WorkingDirectoryGuard working_directory;
     SnapshotFrontend frontend;

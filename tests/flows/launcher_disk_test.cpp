@@ -13,8 +13,8 @@
 #include "platform/file_copy.hpp"
 #include "platform/process.hpp"
 #include "shell/system_shell.hpp"
-#include "support/temporary_tree.hpp"
 #include "support/screen_text.hpp"
+#include "support/temporary_tree.hpp"
 
 namespace fs = std::filesystem;
 
@@ -147,14 +147,16 @@ TEST_F(ProgramOnDiskTest, AMissingVariantEndsWithStatusThreeAndOneLineNamingIt) 
     fs::remove(tree / "SQUADATA/BIN/OPENDAY/KOV.EXE");
     const ProgramEnd end = run_answering("1\n", tree / "TREVALO");
     EXPECT_EQ(end.exit_status, 3);
-    EXPECT_NE(end.message.find("SQUADATA\\BIN\\OPENDAY\\KOV.EXE"), std::string::npos) << end.message;
+    EXPECT_NE(end.message.find("SQUADATA\\BIN\\OPENDAY\\KOV.EXE"), std::string::npos)
+        << end.message;
     EXPECT_EQ(tree.read("KOV.EXE"), "#!/bin/sh\necho original > started.txt\n");
 }
 
 TEST_F(ProgramOnDiskTest, TheRootAsDataDirectoryIsTheFatalPathNotFound) {
     const ProgramEnd end = run_answering("1\n", "/");
     EXPECT_EQ(end.exit_status, 255);
-    EXPECT_EQ(end.message, "Path not found in module TREVALO8 at address 1100:FD4A (no folder .. from /)");
+    EXPECT_EQ(end.message,
+              "Path not found in module TREVALO8 at address 1100:FD4A (no folder .. from /)");
 }
 
 }  // namespace

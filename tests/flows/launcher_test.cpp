@@ -1,4 +1,5 @@
-// The game launcher on the headless front end with a recording shell: screens, wait, lines, refusal.
+// The game launcher on the headless front end with a recording shell: screens, wait, lines,
+// refusal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,7 +69,8 @@ TEST_F(LauncherTest, OpenDaytimeShowsItsBannerOnALightGreyWindow) {
 
 TEST_F(LauncherTest, OpenNightTimeShowsItsBannerOnABlackWindow) {
     ASSERT_TRUE(launch(LaunchVariant::OpenNightTime).ok());
-    EXPECT_EQ(row(3), "   ║           About to launch KOV in Open Nightime Mode                  ║     ");
+    EXPECT_EQ(row(3),
+              "   ║           About to launch KOV in Open Nightime Mode                  ║     ");
     EXPECT_EQ(row(5), open_daytime_banner[4]);
     EXPECT_EQ(cell(3, 16), (Cell{'A', 15, 7}));
     // The clearing used the 7 on 0 the main menu left.
@@ -109,9 +111,9 @@ TEST(LauncherVariantsTest, EachVariantShowsItsBannerThenRunsItsThreeLinesInTheGa
         testing::RecordingShell shell;
         shell.watched_console = &console;
         ASSERT_TRUE(launch_game(console, shell, test.variant).ok());
-        EXPECT_EQ(shell.calls, (std::vector<std::string>{"cd ..", "run DEL KOV.EXE",
-                                                         "run " + std::string(test.copy_line),
-                                                         "run KOV.EXE"}));
+        EXPECT_EQ(shell.calls,
+                  (std::vector<std::string>{"cd ..", "run DEL KOV.EXE",
+                                            "run " + std::string(test.copy_line), "run KOV.EXE"}));
         EXPECT_EQ(keyboard.now(), two_seconds_ticks);  // the wait ran its full 2 seconds
         ASSERT_EQ(shell.screens_at_run.size(), 3U);
         for (const std::string& screen : shell.screens_at_run) {

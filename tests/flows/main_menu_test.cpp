@@ -191,7 +191,8 @@ TEST_F(MainMenuTest, EnterAtThePictureAndAtTheQuotationsGivesTwoRefusals) {
     (void)run();
     // The third prompt, waiting for typing, is the fourth row below the box: the window has
     // scrolled up by one.
-    EXPECT_EQ(trimmed(1), "   ║                             Main Menu                                ║");
+    EXPECT_EQ(trimmed(1),
+              "   ║                             Main Menu                                ║");
     EXPECT_EQ(trimmed(20), " Choose KOV Trevalo mode >>");
     EXPECT_EQ(trimmed(21), "Choose 1-4");
     EXPECT_EQ(trimmed(22), " Choose KOV Trevalo mode >>");
@@ -204,7 +205,8 @@ TEST_F(MainMenuTest, EnterAtThePictureAndAtTheQuotationsGivesTwoRefusals) {
 TEST_F(MainMenuTest, ThreeAtThePictureAndEnterAtTheQuotationsChooseTheAlliedMode) {
     keyboard.type("3\n");
     (void)run();  // the keyboard runs dry at the Allied squadron menu's prompt
-    EXPECT_EQ(trimmed(2), "   ║               Squadron Missions: Allied Air Forces                   ║");
+    EXPECT_EQ(trimmed(2),
+              "   ║               Squadron Missions: Allied Air Forces                   ║");
     EXPECT_EQ(trimmed(18), " Choose Squadron >>");
 }
 

@@ -67,7 +67,8 @@ TEST(AlliedFlowTest, StandardSquadronsOnBothPaths) {
     int phase = 0;
     for (const SquadronCase& squadron : standard_squadrons) {
         for (const bool already : {false, true}) {
-            SCOPED_TRACE(std::string(squadron.answer) + (already ? " already set up" : " set up now"));
+            SCOPED_TRACE(std::string(squadron.answer) +
+                         (already ? " already set up" : " set up now"));
             MenuRun run;
             if (already) {
                 run.set_up_already(squadron.marker);
@@ -78,16 +79,18 @@ TEST(AlliedFlowTest, StandardSquadronsOnBothPaths) {
 
             std::vector<std::string> expected = opening(squadron.squad, squadron.marker);
             if (already) {
-                expected.push_back(show(squadron.squad,
-                    "Mission files are already set up: proceding to phase selection...",
-                    "36 ticks"));
+                expected.push_back(
+                    show(squadron.squad,
+                         "Mission files are already set up: proceding to phase selection...",
+                         "36 ticks"));
                 expected.emplace_back("run del *.?qm");
                 expected.push_back(std::string(R"(run copy sqn\)") + squadron.folder + R"(\*.?qm)");
             } else {
                 expected.push_back(show(squadron.squad, "Setting up mission files...", "36 ticks"));
                 append(expected, file_copy_lines(squadron));
                 expected.push_back(show(squadron.squad,
-                    "Mission files now set up: proceding to phase selection...", "36 ticks"));
+                                        "Mission files now set up: proceding to phase selection...",
+                                        "36 ticks"));
             }
             expected.emplace_back(phase_screen);
             append(expected, phase_lines(phase));
@@ -110,9 +113,8 @@ TEST(AlliedFlowTest, AnswerTypedWithBlanksAroundItSelectsNo19) {
     run.typist.answer("  1  ").key().answer("1");
     ASSERT_TRUE(run.allied().ok());
     ASSERT_GE(run.timeline.events.size(), 2U);
-    EXPECT_EQ(run.timeline.events[1],
-              show("No.19 Squadron 11 Group RAF Fighter Command", "Press any key to continue...",
-                   "key"));
+    EXPECT_EQ(run.timeline.events[1], show("No.19 Squadron 11 Group RAF Fighter Command",
+                                           "Press any key to continue...", "key"));
     EXPECT_EQ(run.timeline.events.back(), "launch day");
 }
 
@@ -128,10 +130,14 @@ TEST(AlliedFlowTest, HistoryPageKeyIsTheFirstKeystrokeOfThePhasePrompt) {
 }
 
 const std::vector<std::string> flare_note = {
-    blank, blank, blank, blank,
+    blank,
+    blank,
+    blank,
+    blank,
     framed("NOTE: the target marker flares available in the loadout are dropped"),
     framed("using the FIRE ROCKET command"),
-    blank, blank,
+    blank,
+    blank,
 };
 
 std::vector<std::string> night_operations_notice(const std::vector<std::string>& header,
@@ -170,8 +176,9 @@ TEST(AlliedFlowTest, No37AfterAFullSetUpShowsItsNoticeAndFliesByNight) {
 
     const auto notices = run.timeline.screens_ending("Proceding to phase selection...");
     ASSERT_EQ(notices.size(), 1U);
-    EXPECT_EQ(notices[0], night_operations_notice(no37_header, "Mission files set up.",
-                                                  "All 37 squadron missions are Nightime operations"));
+    EXPECT_EQ(notices[0],
+              night_operations_notice(no37_header, "Mission files set up.",
+                                      "All 37 squadron missions are Nightime operations"));
     EXPECT_EQ(notices[0].size(), 18U);
 }
 
@@ -181,21 +188,24 @@ TEST(AlliedFlowTest, No37AlreadySetUpClearsAfterItsNoticeAndFliesByNight) {
     run.typist.answer("8").key().answer("3");
     ASSERT_TRUE(run.allied().ok());
     std::vector<std::string> expected = opening(no37, "37.txt");
-    append(expected, {
-        show(no37, "Proceding to phase selection...", "73 ticks"),
-        // Without " ON SHOW": the screen was cleared after the notice, before the slot restore.
-        "run del *.?qm",
-        R"(run copy sqn\37Sqn\*.?qm)",
-        std::string(phase_screen),
-    });
+    append(
+        expected,
+        {
+            show(no37, "Proceding to phase selection...", "73 ticks"),
+            // Without " ON SHOW": the screen was cleared after the notice, before the slot restore.
+            "run del *.?qm",
+            R"(run copy sqn\37Sqn\*.?qm)",
+            std::string(phase_screen),
+        });
     append(expected, phase_lines(3));
     expected.emplace_back("launch night");
     EXPECT_EQ(run.timeline.events, expected);
 
     const auto notices = run.timeline.screens_ending("Proceding to phase selection...");
     ASSERT_EQ(notices.size(), 1U);
-    EXPECT_EQ(notices[0], night_operations_notice(no37_header, "Mission files already set up.",
-                                                  "All 37 squadron missions are Nightime operations"));
+    EXPECT_EQ(notices[0],
+              night_operations_notice(no37_header, "Mission files already set up.",
+                                      "All 37 squadron missions are Nightime operations"));
 }
 
 struct DayOrNightSquadron {
@@ -305,25 +315,30 @@ TEST(AlliedFlowTest, DayOrNightSquadronsAlreadySetUpAskAndFlyAsAnswered) {
             MenuRun run;
             run.set_up_already(squadron->files.marker);
             // 3 is refused; 1.0 counts as 1.
-            run.typist.answer(squadron->answer).key().answer("3").answer(night ? "2" : "1.0").answer("2");
+            run.typist.answer(squadron->answer)
+                .key()
+                .answer("3")
+                .answer(night ? "2" : "1.0")
+                .answer("2");
             ASSERT_TRUE(run.allied().ok());
 
             const std::string question =
                 squadron->question.substr(squadron->question.find_first_not_of(' '));
-            const std::string confirmation_end =
-                row_content(night ? squadron->night_confirmation[1] : squadron->day_confirmation[1]);
+            const std::string confirmation_end = row_content(night ? squadron->night_confirmation[1]
+                                                                   : squadron->day_confirmation[1]);
             // Only No.110's night confirmation is still on the screen while the slots are restored.
             const std::string on_show =
                 night && squadron->night_confirmation_stays ? " ON SHOW" : "";
             std::vector<std::string> expected = opening(squadron->squad, squadron->files.marker);
             append(expected, {
-                show(squadron->squad, question, "key"),
-                show(squadron->squad, question, "key"),
-                show(squadron->squad, confirmation_end, "36 ticks"),
-                "run del *.?qm" + on_show,
-                std::string(R"(run copy sqn\)") + squadron->files.folder + R"(\*.?qm)" + on_show,
-                std::string(phase_screen),
-            });
+                                 show(squadron->squad, question, "key"),
+                                 show(squadron->squad, question, "key"),
+                                 show(squadron->squad, confirmation_end, "36 ticks"),
+                                 "run del *.?qm" + on_show,
+                                 std::string(R"(run copy sqn\)") + squadron->files.folder +
+                                     R"(\*.?qm)" + on_show,
+                                 std::string(phase_screen),
+                             });
             append(expected, phase_lines(2));
             expected.emplace_back(night ? "launch night" : "launch day");
             EXPECT_EQ(run.timeline.events, expected);

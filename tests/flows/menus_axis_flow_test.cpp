@@ -61,27 +61,30 @@ TEST(AxisFlowTest, EveryUnitOnBothPaths) {
                 "probe " + code + ".txt",
             };
             if (already) {
-                append(expected, {
-                    show(unit.squad,
-                         "Mission files are already set up: proceding to phase selection...",
-                         "55 ticks"),
-                    "run del *.?qm",
-                    std::string(R"(run copy sqn\)") + unit.slot_folder + R"(\*.?qm)",
-                });
+                append(expected,
+                       {
+                           show(unit.squad,
+                                "Mission files are already set up: proceding to phase selection...",
+                                "55 ticks"),
+                           "run del *.?qm",
+                           std::string(R"(run copy sqn\)") + unit.slot_folder + R"(\*.?qm)",
+                       });
             } else {
-                append(expected, {
-                    show(unit.squad, "Setting up mission files...", "55 ticks"),
-                    "run del *.?qm",
-                    "run del *.txt",
-                    R"(run copy side\axis\*.* ..)",
-                    R"(run copy nation\german\*.* ..)",
-                    R"(run copy sqn\)" + code + R"(\*.mnu ..)",
-                    R"(run copy sqn\)" + code + R"(\*.?qm)",
-                    R"(run copy sqn\)" + code + R"(\*.pic ..)",
-                    R"(run copy sqn\)" + code + R"(\*.txt)",
-                    show(unit.squad, "Mission files now set up: proceding to phase selection...",
-                         "55 ticks"),
-                });
+                append(expected,
+                       {
+                           show(unit.squad, "Setting up mission files...", "55 ticks"),
+                           "run del *.?qm",
+                           "run del *.txt",
+                           R"(run copy side\axis\*.* ..)",
+                           R"(run copy nation\german\*.* ..)",
+                           R"(run copy sqn\)" + code + R"(\*.mnu ..)",
+                           R"(run copy sqn\)" + code + R"(\*.?qm)",
+                           R"(run copy sqn\)" + code + R"(\*.pic ..)",
+                           R"(run copy sqn\)" + code + R"(\*.txt)",
+                           show(unit.squad,
+                                "Mission files now set up: proceding to phase selection...",
+                                "55 ticks"),
+                       });
             }
             expected.emplace_back(phase_screen);
             append(expected, phase_lines(phase));
@@ -138,7 +141,8 @@ TEST(AxisFlowTest, HistoryPageKeyIsTheFirstKeystrokeOfThePhasePrompt) {
     ASSERT_TRUE(run.axis().ok());
     EXPECT_EQ(run.timeline.screens_ending("Choose Phase >>  1").size(), 1U);
     ASSERT_GE(run.timeline.events.size(), 5U);
-    EXPECT_EQ(run.timeline.events[run.timeline.events.size() - 5], R"(run copy phase\26may\*.* ..)");
+    EXPECT_EQ(run.timeline.events[run.timeline.events.size() - 5],
+              R"(run copy phase\26may\*.* ..)");
     EXPECT_EQ(run.timeline.events.back(), "launch night");
 }
 

@@ -149,8 +149,8 @@ TEST_F(MenusOnTheDemoCampaign, JG52SetUpAndFlownInPhase3) {
     ASSERT_TRUE(run.axis().ok());
     EXPECT_EQ(data_files(), (Names{"JG52.TXT", "JG52M5.SQM", "JG52M6.SQM", "ROSTER.TXT"}));
     // No type set and no ".dat" file for the Axis units.
-    EXPECT_EQ(game_files(), (Names{"JG52.MNU", "JG52.PIC", "KOV.EXE", "NATION.DAT", "PHASE.DAT",
-                                   "SIDE.DAT"}));
+    EXPECT_EQ(game_files(),
+              (Names{"JG52.MNU", "JG52.PIC", "KOV.EXE", "NATION.DAT", "PHASE.DAT", "SIDE.DAT"}));
     EXPECT_NE(game_file("SIDE.DAT").find("Axis"), std::string::npos);
     EXPECT_NE(game_file("NATION.DAT").find("Germany"), std::string::npos);
     EXPECT_EQ(game_file("KOV.EXE"), variant("SQDDAY"));
@@ -173,7 +173,8 @@ TEST_F(MenusOnTheDemoCampaign, STG2AfterAnotherSquadronRunsItsFullSetUpWithItsNo
     EXPECT_EQ(game_file("KOV.EXE"), variant("SQDDAY"));
     const auto notices = second.timeline.screens_ending("Setting up mission files...");
     ASSERT_EQ(notices.size(), 1U);
-    EXPECT_EQ(notices[0][5], framed("For greater immersion the Dive Siren can be activated by selecting"));
+    EXPECT_EQ(notices[0][5],
+              framed("For greater immersion the Dive Siren can be activated by selecting"));
 }
 
 // A line that cannot write a file (here a folder lies where a file must go) stops the run before
@@ -253,7 +254,7 @@ struct ReportCase {
     const char* in_the_way;  // a folder made where a file is expected
     const char* report;      // the start of the report's first row
     int exit_status;
-    const char* message;     // a part of the line for standard error
+    const char* message;  // a part of the line for standard error
 };
 
 // clang-format off

@@ -43,9 +43,12 @@ inline std::size_t characters(std::string_view text) {
 inline std::string framed(std::string_view text) {
     return "   ║ " + std::string(text) + std::string(69 - characters(text), ' ') + "║";
 }
-inline const std::string top = "   ╔══════════════════════════════════════════════════════════════════════╗";
-inline const std::string bottom = "   ╚══════════════════════════════════════════════════════════════════════╝";
-inline const std::string blank = "   ║                                                                      ║";
+inline const std::string top =
+    "   ╔══════════════════════════════════════════════════════════════════════╗";
+inline const std::string bottom =
+    "   ╚══════════════════════════════════════════════════════════════════════╝";
+inline const std::string blank =
+    "   ║                                                                      ║";
 
 inline std::vector<std::string> phase_lines(int phase) {
     switch (phase) {

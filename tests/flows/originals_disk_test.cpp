@@ -25,7 +25,7 @@ using testing::snapshot_tree;
 // The demo campaign installed over a game that has files of its own of the names the set-up
 // copies, and an add-on data directory with files of its own that the set-up deletes.
 class OriginalsOnTheDemoCampaign : public ::testing::Test {
-  protected:
+protected:
     OriginalsOnTheDemoCampaign() {
         fs::copy(fs::path(TREVALO_SOURCE_DIR) / "demo" / "game", tree.root(),
                  fs::copy_options::recursive);

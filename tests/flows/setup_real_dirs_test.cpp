@@ -1,5 +1,5 @@
-// The squadron set-up and the phase selection on real folders, run by the built-in interpreter: what
-// they leave in the data directory and in the game directory above it.
+// The squadron set-up and the phase selection on real folders, run by the built-in interpreter:
+// what they leave in the data directory and in the game directory above it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,21 +31,18 @@ constexpr std::string_view data = "TREVALO";
 // The campaign's folders, each file holding its own path so a copy can be traced to its source.
 // Squadron folders are spelt on disk as the campaign ships them; the lines spell them otherwise.
 constexpr std::string_view campaign_files[] = {
-    "side/allied/ALLIED.SID",     "side/axis/AXIS.SID",
-    "nation/british/RAF.NAT",     "nation/french/ADLA.NAT",      "nation/german/LW.NAT",
-    "type/fighter/FIGHTER.TYP",   "type/bomber/BOMBER.TYP",
-    "phase/26may/P1.PHS",         "phase/26may/SHARED.PHS",
-    "phase/29may/P2.PHS",         "phase/29may/SHARED.PHS",
-    "phase/2jun/P3.PHS",          "phase/2jun/SHARED.PHS",
-    "sqn/19Sqn/19.mnu",           "sqn/19Sqn/19.pic",            "sqn/19Sqn/19.dat",
-    "sqn/19Sqn/19.txt",           "sqn/19Sqn/19BRIEF.txt",
-    "sqn/19Sqn/19DAY01.1qm",      "sqn/19Sqn/19DAY02.1qm",       "sqn/19Sqn/19DAY03.2qm",
-    "sqn/19Sqn/19DAY04.2qm",      "sqn/19Sqn/19DAY05.3qm",
-    "sqn/jg52/JG52.MNU",          "sqn/jg52/JG52.PIC",           "sqn/jg52/JG52.DAT",
-    "sqn/jg52/JG52.TXT",          "sqn/jg52/JG52M1.1QM",         "sqn/jg52/JG52M2.2QM",
-    "sqn/jg52/JG52M3.3QM",
-    "sqn/gc8ii/GC8ii.txt",        "sqn/gc8ii/GC8.mnu",           "sqn/gc8ii/GC8.pic",
-    "sqn/gc8ii/GC8.dat",          "sqn/gc8ii/GC8A.1qm",          "sqn/gc8ii/GC8B.2qm",
+    "side/allied/ALLIED.SID", "side/axis/AXIS.SID",     "nation/british/RAF.NAT",
+    "nation/french/ADLA.NAT", "nation/german/LW.NAT",   "type/fighter/FIGHTER.TYP",
+    "type/bomber/BOMBER.TYP", "phase/26may/P1.PHS",     "phase/26may/SHARED.PHS",
+    "phase/29may/P2.PHS",     "phase/29may/SHARED.PHS", "phase/2jun/P3.PHS",
+    "phase/2jun/SHARED.PHS",  "sqn/19Sqn/19.mnu",       "sqn/19Sqn/19.pic",
+    "sqn/19Sqn/19.dat",       "sqn/19Sqn/19.txt",       "sqn/19Sqn/19BRIEF.txt",
+    "sqn/19Sqn/19DAY01.1qm",  "sqn/19Sqn/19DAY02.1qm",  "sqn/19Sqn/19DAY03.2qm",
+    "sqn/19Sqn/19DAY04.2qm",  "sqn/19Sqn/19DAY05.3qm",  "sqn/jg52/JG52.MNU",
+    "sqn/jg52/JG52.PIC",      "sqn/jg52/JG52.DAT",      "sqn/jg52/JG52.TXT",
+    "sqn/jg52/JG52M1.1QM",    "sqn/jg52/JG52M2.2QM",    "sqn/jg52/JG52M3.3QM",
+    "sqn/gc8ii/GC8ii.txt",    "sqn/gc8ii/GC8.mnu",      "sqn/gc8ii/GC8.pic",
+    "sqn/gc8ii/GC8.dat",      "sqn/gc8ii/GC8A.1qm",     "sqn/gc8ii/GC8B.2qm",
     "sqn/gc8ii/GC8C.3qm",
 };
 
@@ -106,8 +103,8 @@ protected:
 // side's, nation's, type's and squadron's files in the game directory.
 const Names no19_data = {"19.txt",      "19BRIEF.txt", "19DAY01.1qm", "19DAY02.1qm",
                          "19DAY03.2qm", "19DAY04.2qm", "19DAY05.3qm"};
-const Names no19_game = {"19.dat", "19.mnu", "19.pic", "ALLIED.SID", "FIGHTER.TYP", "KOV.EXE",
-                         "RAF.NAT"};
+const Names no19_game = {"19.dat",      "19.mnu",  "19.pic", "ALLIED.SID",
+                         "FIGHTER.TYP", "KOV.EXE", "RAF.NAT"};
 
 TEST_F(SetupOnRealFolders, AFullSetUpPutsEveryFileInPlace) {
     EXPECT_EQ(set_up(no19_setup), SetupOutcome::SetUpNow);
@@ -148,8 +145,7 @@ TEST_F(SetupOnRealFolders, ASecondSquadronsSetUpSendsTheFirstBackToAFullSetUp) {
 TEST_F(SetupOnRealFolders, TheSameSquadronTwiceOnlyRestoresItsSlotFiles) {
     EXPECT_EQ(set_up(no19_setup), SetupOutcome::SetUpNow);
     choose_phase(2);
-    ASSERT_EQ(data_files(),
-              (Names{"19.txt", "19BRIEF.txt", "19DAY03.sqm", "19DAY04.sqm"}));
+    ASSERT_EQ(data_files(), (Names{"19.txt", "19BRIEF.txt", "19DAY03.sqm", "19DAY04.sqm"}));
     // Anything the second run copied into the game directory would bring these back.
     fs::remove(tree / "19.mnu");
     fs::remove(tree / "ALLIED.SID");
@@ -213,8 +209,14 @@ TEST_F(SetupOnRealFolders, EachPhaseLeavesOnlyItsOwnSlotFilesActive) {
         std::string_view other_phase_files[2];
     };
     const Case cases[] = {
-        {1, {"19.txt", "19BRIEF.txt", "19DAY01.sqm", "19DAY02.sqm"}, "P1.PHS", {"P2.PHS", "P3.PHS"}},
-        {2, {"19.txt", "19BRIEF.txt", "19DAY03.sqm", "19DAY04.sqm"}, "P2.PHS", {"P1.PHS", "P3.PHS"}},
+        {1,
+         {"19.txt", "19BRIEF.txt", "19DAY01.sqm", "19DAY02.sqm"},
+         "P1.PHS",
+         {"P2.PHS", "P3.PHS"}},
+        {2,
+         {"19.txt", "19BRIEF.txt", "19DAY03.sqm", "19DAY04.sqm"},
+         "P2.PHS",
+         {"P1.PHS", "P3.PHS"}},
         {3, {"19.txt", "19BRIEF.txt", "19DAY05.sqm"}, "P3.PHS", {"P1.PHS", "P2.PHS"}},
     };
     for (const Case& test : cases) {
@@ -239,9 +241,9 @@ TEST_F(SetupOnRealFolders, EachPhaseLeavesOnlyItsOwnSlotFilesActive) {
             EXPECT_FALSE(tree.exists(other)) << other;
         }
         // The renamed slot files keep their content.
-        EXPECT_EQ(tree.read(std::string(data) + "/" + test.data[2]),
-                  "sqn/19Sqn/" + test.data[2].substr(0, 7) + "." + std::to_string(test.phase) +
-                      "qm");
+        EXPECT_EQ(
+            tree.read(std::string(data) + "/" + test.data[2]),
+            "sqn/19Sqn/" + test.data[2].substr(0, 7) + "." + std::to_string(test.phase) + "qm");
         EXPECT_TRUE(testing::window_shows_nothing(console.text_screen()));
         expect_commands_ran_unseen();
     }

@@ -39,7 +39,9 @@ int fatal_error_as_plain_user(const fs::path& working_directory, Step step) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : unexpected_status;
 }
 
-constexpr int as_status(FatalError error) { return 1 + static_cast<int>(error); }
+constexpr int as_status(FatalError error) {
+    return 1 + static_cast<int>(error);
+}
 
 class ShellAccessTest : public ::testing::Test {
 protected:
@@ -56,11 +58,11 @@ protected:
 TEST_F(ShellAccessTest, AFolderThatMayNotBeEnteredIsPathFileAccessError) {
     fs::permissions(tree.make_folder("TREVALO/locked"), fs::perms::none);
     fs::permissions(tree.make_folder("TREVALO/open"), fs::perms::all);
-    EXPECT_EQ(fatal_error_as_plain_user(tree / "TREVALO",
-                                        [](Shell& shell) { return shell.change_directory("locked"); }),
+    EXPECT_EQ(fatal_error_as_plain_user(
+                  tree / "TREVALO", [](Shell& shell) { return shell.change_directory("locked"); }),
               as_status(FatalError::PathFileAccessError));
-    EXPECT_EQ(fatal_error_as_plain_user(tree / "TREVALO",
-                                        [](Shell& shell) { return shell.change_directory("open"); }),
+    EXPECT_EQ(fatal_error_as_plain_user(
+                  tree / "TREVALO", [](Shell& shell) { return shell.change_directory("open"); }),
               0);
 }
 

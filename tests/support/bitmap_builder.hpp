@@ -9,7 +9,7 @@ namespace trevalo::testing {
 
 // Appends little-endian fields; every call returns the builder, so a file reads as one expression.
 class BitmapBuilder {
-  public:
+public:
     BitmapBuilder& u8(std::uint8_t value) {
         m_bytes.push_back(value);
         return *this;
@@ -69,7 +69,7 @@ class BitmapBuilder {
     const std::vector<std::uint8_t>& data() const { return m_bytes; }
     std::vector<std::uint8_t> build() const { return m_bytes; }
 
-  private:
+private:
     std::vector<std::uint8_t> m_bytes;
 };
 

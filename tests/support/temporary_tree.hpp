@@ -49,7 +49,9 @@ public:
         return folder;
     }
     std::string read(std::string_view relative) const { return read_file(m_root / relative); }
-    bool exists(std::string_view relative) const { return std::filesystem::exists(m_root / relative); }
+    bool exists(std::string_view relative) const {
+        return std::filesystem::exists(m_root / relative);
+    }
 
     // The names in a folder below the root, sorted.
     std::vector<std::string> names(std::string_view relative = {}) const {

@@ -41,7 +41,7 @@ struct SeenCell {
 };
 
 class VirtualTerminal {
-  public:
+public:
     VirtualTerminal(int rows, int columns);
     ~VirtualTerminal();
     VirtualTerminal(const VirtualTerminal&) = delete;
@@ -64,7 +64,7 @@ class VirtualTerminal {
     bool cursor_visible() const { return m_cursor_visible; }
     bool alternate_screen() const { return m_alternate_screen; }
 
-  private:
+private:
     static int on_property(int property, void* value, void* user);
 
     VTerm* m_terminal = nullptr;
