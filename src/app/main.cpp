@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,12 +73,22 @@ int run_mission_manager() {
     return end.exit_status;
 }
 
-int run_check() {
+// The data directory is where the program was started; a working directory that cannot be found
+// (removed under it) is reported in one line.
+std::optional<std::filesystem::path> find_data_directory() {
     std::error_code error;
-    const std::filesystem::path data_directory = std::filesystem::current_path(error);
+    std::filesystem::path data_directory = std::filesystem::current_path(error);
     if (error) {
         std::fprintf(stderr, "trevalo: the working directory cannot be found: %s\n",
                      error.message().c_str());
+        return std::nullopt;
+    }
+    return data_directory;
+}
+
+int run_check() {
+    const std::optional<std::filesystem::path> data_directory = find_data_directory();
+    if (!data_directory) {
         return 3;
     }
     std::string emulator_problem;
@@ -87,8 +98,8 @@ int run_check() {
                                                 .emulator_problem = std::move(emulator_problem),
                                                 .available_bytes = std::nullopt};
     std::vector<trevalo::CheckItem> items =
-        trevalo::check_installation(data_directory, environment);
-    items.push_back(trevalo::kept_originals_item(trevalo::count_kept_originals(data_directory)));
+        trevalo::check_installation(*data_directory, environment);
+    items.push_back(trevalo::kept_originals_item(trevalo::count_kept_originals(*data_directory)));
     for (const trevalo::CheckItem& item : items) {
         std::printf("%s\n", trevalo::check_line(item).c_str());
     }
@@ -97,15 +108,12 @@ int run_check() {
 }
 
 int run_restore() {
-    std::error_code error;
-    const std::filesystem::path data_directory = std::filesystem::current_path(error);
-    if (error) {
-        std::fprintf(stderr, "trevalo: the working directory cannot be found: %s\n",
-                     error.message().c_str());
+    const std::optional<std::filesystem::path> data_directory = find_data_directory();
+    if (!data_directory) {
         return 3;
     }
     trevalo::SystemFileCopier copier;
-    const trevalo::RestoreReport report = trevalo::restore_originals(data_directory, copier);
+    const trevalo::RestoreReport report = trevalo::restore_originals(*data_directory, copier);
     std::fputs(trevalo::restore_report_text(report).c_str(), stdout);
     return trevalo::restore_exit_status(report);
 }
