@@ -342,13 +342,14 @@ void paint_coast(Canvas& canvas) {
         {208, 300, 10, 8},  {114, 284, 10, 9},
     }};
     for (const House& house : houses) {
-        // Walls in the dusk light, dark roofs.
+        // Walls in the dusk light, dark roofs rising a whole number of pixels.
+        const int roof_rise = house.w / 3;
         canvas.rectangle(house.x, house.base - house.h, house.x + house.w, house.base + 6, Cliff);
         canvas.rectangle(house.x + house.w - 2, house.base - house.h, house.x + house.w,
                          house.base + 6, Land);
         canvas.polygon(
             {{house.x - 1.0, static_cast<double>(house.base - house.h + 1)},
-             {house.x + house.w / 2.0, static_cast<double>(house.base - house.h - house.w / 3)},
+             {house.x + house.w / 2.0, static_cast<double>(house.base - house.h - roof_rise)},
              {house.x + house.w + 1.0, static_cast<double>(house.base - house.h + 1)}},
             Land);
         for (int wy = house.base - house.h + 3; wy < house.base - 2; wy += 5) {
@@ -408,6 +409,7 @@ void paint_aircraft(Canvas& canvas, const std::vector<std::vector<Point>>& parts
     const double s = std::sin(angle);
     for (const std::vector<Point>& part : parts) {
         std::vector<Point> turned;
+        turned.reserve(part.size());
         for (const Point& point : part) {
             turned.push_back({at.x + scale * (point.x * c - point.y * s),
                               at.y + scale * (point.x * s + point.y * c)});

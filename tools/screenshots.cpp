@@ -19,6 +19,7 @@
 #include "squadron/allied_menu.hpp"
 #include "squadron/axis_menu.hpp"
 #include "support/recording_shell.hpp"
+#include "terminal/terminal_renderer.hpp"
 
 namespace trevalo {
 namespace {
@@ -230,32 +231,6 @@ std::array<GlyphBitmap, 256> build_font() {
     return font;
 }
 
-struct Rgb {
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-};
-
-// The sixteen text colours as a VGA shows them.
-constexpr std::array<Rgb, 16> text_palette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
-
 // Draws the 80 x 25 cells, each pixel scale x scale, and writes an RGB PNG. Returns an error text.
 std::string write_screen_png(const TextScreen& screen, const std::filesystem::path& path,
                              int scale) {
@@ -271,8 +246,9 @@ std::string write_screen_png(const TextScreen& screen, const std::filesystem::pa
                 const std::uint8_t bits = bitmap[static_cast<std::size_t>(y / scale)];
                 for (int x = 0; x < cell_width * scale; ++x) {
                     const bool on = (bits & (0x80U >> (x / scale))) != 0;
-                    const Rgb colour =
-                        text_palette[on ? cell.foreground & 0x0F : cell.background & 0x07];
+                    // Through the terminal's own palette, so the pictures show its colours.
+                    const Rgb8 colour = vga_text_rgb(static_cast<std::uint8_t>(
+                        on ? cell.foreground & 0x0F : cell.background & 0x07));
                     const int pixel_x = (column - 1) * cell_width * scale + x;
                     const int pixel_y = (row - 1) * cell_height * scale + y;
                     const auto offset = static_cast<std::size_t>(pixel_y * width + pixel_x) * 3;

@@ -20,6 +20,7 @@ constexpr std::array<CommandOption, 3> view_options = {{
 ParsedCommand parse(std::vector<std::string> words) {
     words.insert(words.begin(), "trevalo-view");
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }

@@ -160,6 +160,7 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
     words.push_back(request.program.string());
     words.insert(words.end(), request.arguments.begin(), request.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }

@@ -49,7 +49,7 @@ std::filesystem::path find_comspec(std::string_view comspec,
             const std::string_view folder = search_path.substr(0, colon);
             search_path = colon == std::string_view::npos ? std::string_view{}
                                                           : search_path.substr(colon + 1);
-            const fs::path candidate =
+            fs::path candidate =
                 (working_directory / fs::path(std::string(folder.empty() ? "." : folder)) / named)
                     .lexically_normal();
             std::error_code error;

@@ -31,7 +31,7 @@ fs::path dosbox_folder() {
     std::string_view folders = path != nullptr ? path : "";
     while (!folders.empty()) {
         const std::size_t colon = folders.find(':');
-        const fs::path folder(folders.substr(0, colon));
+        fs::path folder(folders.substr(0, colon));
         std::error_code error;
         if (!folder.empty() && fs::is_regular_file(folder / "dosbox", error)) {
             return folder;

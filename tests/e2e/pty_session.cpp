@@ -95,6 +95,7 @@ PtySession::PtySession(const std::filesystem::path& program, const SessionOption
     const std::string directory = options.working_directory.string();
     std::vector<std::string> environment = child_environment(options);
     std::vector<char*> environment_pointers;
+    environment_pointers.reserve(environment.size() + 1);
     for (std::string& entry : environment) {
         environment_pointers.push_back(entry.data());
     }
