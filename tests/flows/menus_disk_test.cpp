@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher.hpp"
 #include "app/main_flow.hpp"
+#include "flows/campaign_run.hpp"
 #include "flows/menus_flow_support.hpp"
-#include "shell/system_shell.hpp"
 #include "support/fake_process_runner.hpp"
 #include "support/temporary_tree.hpp"
 
@@ -44,32 +43,12 @@ Names files_in(const fs::path& folder) {
 // The demo campaign as a user lays it out, in a temporary game directory.
 class MenusOnTheDemoCampaign : public ::testing::Test {
 protected:
-    MenusOnTheDemoCampaign() {
-        fs::copy(fs::path(TREVALO_SOURCE_DIR) / "demo" / "game", tree.root(),
-                 fs::copy_options::recursive);
-    }
+    MenusOnTheDemoCampaign() { copy_demo_campaign(tree); }
 
-    // One run of the program from the chosen menu on: a fresh console and shell in the data
-    // directory, the answers typed as the user would, the real launcher at the end.
-    struct Run {
+    // One run of the program from the chosen menu on; the game it starts is only recorded.
+    struct Run : CampaignRun {
         explicit Run(const fs::path& data_directory)
-            : shell(console, std::make_unique<testing::FakeProcessRunner>(), std::nullopt,
-                    data_directory),
-              logged(shell, console, timeline) {
-            fs::current_path(data_directory);
-        }
-        Status allied() { return run_allied_squadron_menu(console, logged, launch); }
-        Status axis() { return run_axis_squadron_menu(console, logged, launch); }
-
-        testing::Timeline timeline;
-        testing::TimelineFrontend frontend{timeline};
-        Console console{frontend};
-        testing::Typist typist{frontend.keyboard};
-        SystemShell shell;
-        testing::TimelineShell logged;
-        GameLauncher launch = [this](LaunchVariant variant) {
-            return launch_game(console, logged, variant);
-        };
+            : CampaignRun(data_directory, std::make_unique<testing::FakeProcessRunner>()) {}
     };
 
     fs::path data() const { return tree / "TREVALO"; }

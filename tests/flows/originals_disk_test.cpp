@@ -7,11 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/launcher.hpp"
 #include "console/headless_frontend.hpp"
+#include "flows/campaign_run.hpp"
 #include "flows/menus_flow_support.hpp"
 #include "shell/originals_restore.hpp"
-#include "shell/system_shell.hpp"
 #include "support/fake_process_runner.hpp"
 #include "support/temporary_tree.hpp"
 #include "support/tree_snapshot.hpp"
@@ -27,8 +26,7 @@ using testing::snapshot_tree;
 class OriginalsOnTheDemoCampaign : public ::testing::Test {
 protected:
     OriginalsOnTheDemoCampaign() {
-        fs::copy(fs::path(TREVALO_SOURCE_DIR) / "demo" / "game", tree.root(),
-                 fs::copy_options::recursive);
+        copy_demo_campaign(tree);
         tree.write("SIDE.DAT", "the game's own side file");
         tree.write("PHASE.DAT", "the game's own phase file");
         tree.write("TREVALO/README.TXT", "the add-on's notes, which the set-up's del *.txt takes");
@@ -38,16 +36,10 @@ protected:
 
     // One run of the program from a squadron menu on, keeping originals as the program does; the
     // game it starts writes a file of its own.
-    struct Run {
+    struct Run : CampaignRun {
         explicit Run(const fs::path& data_directory)
-            : shell(console, ShellSetup{.processes = game(data_directory.parent_path()),
-                                        .copier = nullptr,
-                                        .comspec = std::nullopt,
-                                        .working_directory = data_directory,
-                                        .keep_originals = true}),
-              logged(shell, console, timeline) {
-            fs::current_path(data_directory);
-        }
+            : CampaignRun(data_directory, game(data_directory.parent_path()),
+                          /*keep_originals=*/true) {}
         static std::unique_ptr<ProcessRunner> game(const fs::path& game_directory) {
             auto runner = std::make_unique<testing::FakeProcessRunner>();
             runner->on_run = [game_directory](const ProcessRequest&) {
@@ -56,18 +48,6 @@ protected:
             };
             return runner;
         }
-        Status allied() { return run_allied_squadron_menu(console, logged, launch); }
-        Status axis() { return run_axis_squadron_menu(console, logged, launch); }
-
-        testing::Timeline timeline;
-        testing::TimelineFrontend frontend{timeline};
-        Console console{frontend};
-        testing::Typist typist{frontend.keyboard};
-        SystemShell shell;
-        testing::TimelineShell logged;
-        GameLauncher launch = [this](LaunchVariant variant) {
-            return launch_game(console, logged, variant);
-        };
     };
 
     fs::path data() const { return tree / "TREVALO"; }
