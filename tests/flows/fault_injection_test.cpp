@@ -24,6 +24,7 @@
 #include "shell/system_shell.hpp"
 #include "squadron/mission_setup.hpp"
 #include "support/fake_process_runner.hpp"
+#include "support/setup_parameters.hpp"
 #include "support/temporary_tree.hpp"
 
 namespace fs = std::filesystem;
@@ -300,14 +301,6 @@ TEST(SetupFaultTest, KilledAtManyPointsAMarkerMeansACompleteSetUp) {
         tree.write("TREVALO/sqn/19Sqn/19.txt", "No.19 Squadron");
         tree.write("TREVALO/sqn/19Sqn/19A.1QM", "mission");
     };
-    const SetupParameters no19{.code = "19",
-                               .marker_name = "19",
-                               .pause_seconds = 2,
-                               .base_set = BaseSet::British,
-                               .type_set = TypeSet::Fighter,
-                               .copy_form = CopyForm::Allied,
-                               .copy_name = "19",
-                               .slot_folder = "19Sqn"};
     const auto set_up = [&](const testing::TemporaryTree& tree) {
         HeadlessFrontend keyboard;
         Console console{keyboard};
@@ -316,7 +309,8 @@ TEST(SetupFaultTest, KilledAtManyPointsAMarkerMeansACompleteSetUp) {
                                      .copier = std::make_unique<PortableFileCopier>(),
                                      .comspec = std::nullopt,
                                      .working_directory = tree / "TREVALO"});
-        const Result<SetupOutcome> outcome = run_squadron_setup(console, shell, no19);
+        const Result<SetupOutcome> outcome =
+            run_squadron_setup(console, shell, testing::no19_setup);
         if (outcome.ok()) {
             return child_ok;
         }
