@@ -22,9 +22,9 @@ std::optional<TerminfoFacts> read_terminfo(std::string_view term, int descriptor
     TerminfoFacts facts;
     facts.colours = tigetnum("colors");
     facts.background_erase = tigetflag("bce") > 0;
-    const char* cup_string = tigetstr("cup");
-    facts.addresses_cursor =
-        cup_string != nullptr && cup_string != reinterpret_cast<const char*>(-1);
+    // "cup" is a string capability, so the answer is its text, or null where the entry has none:
+    // the library's (char*)-1 only answers names that are not string capabilities.
+    facts.addresses_cursor = tigetstr("cup") != nullptr;
     // The library keeps the entry as its current terminal; nothing else uses it.
     del_curterm(cur_term);
     return facts;

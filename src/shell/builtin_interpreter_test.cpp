@@ -230,7 +230,7 @@ TEST_F(BuiltinInterpreterTest, AProgramThatIsNotThereOrCannotRunEndsTheRunWithAR
 class DosProgramTest : public BuiltinInterpreterTest {
 protected:
     fs::path emulator(std::string_view name) {
-        const fs::path file = tree.write("bin/" + std::string(name), "#!/bin/sh\n");
+        fs::path file = tree.write("bin/" + std::string(name), "#!/bin/sh\n");
         fs::permissions(file, fs::perms::owner_all);
         return file;
     }

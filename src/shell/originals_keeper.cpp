@@ -151,7 +151,7 @@ std::error_code OriginalsKeeper::open_journal() {
     return m_failure = error;
 }
 
-void OriginalsKeeper::record(ManifestRecord record) {
+void OriginalsKeeper::record(const ManifestRecord& record) {
     m_buffer += format_record(record);
     m_state.apply(record);
 }

@@ -70,7 +70,7 @@ private:
     enum class Keep : std::uint8_t { ByLink, ByCopy };
     std::error_code start_name(KeptDirectory directory, const std::filesystem::path& file,
                                Keep keep);
-    void record(ManifestRecord record);
+    void record(const ManifestRecord& record);
     void announce(KeptDirectory directory, const std::filesystem::path& file,
                   const LeftState& state);
     std::error_code write_buffer();

@@ -157,7 +157,10 @@ Status SystemShell::change_directory(std::string_view path) {
                            target->string() + " may not be entered: " + error.message());
     }
     fs::path physical = fs::current_path(error);
-    m_working_directory = error ? *target : std::move(physical);
+    if (error) {
+        physical = *target;
+    }
+    m_working_directory = std::move(physical);
     return {};
 }
 

@@ -19,7 +19,7 @@ protected:
 
     // A shell whose working directory is the data directory (or another folder).
     SystemShell make_shell(std::optional<std::string> comspec = std::nullopt,
-                           std::optional<fs::path> working_directory = std::nullopt) {
+                           const std::optional<fs::path>& working_directory = std::nullopt) {
         auto fake = std::make_unique<testing::FakeProcessRunner>();
         runner = fake.get();
         return SystemShell(console, std::move(fake), std::move(comspec),

@@ -20,11 +20,9 @@ struct TraitsCase {
     PictureChoice pictures;
 };
 
-constexpr auto Standard = ColourDepth::Standard;
-constexpr auto Palette256 = ColourDepth::Palette256;
-constexpr auto TrueColour = ColourDepth::TrueColour;
-constexpr auto Kept = BackgroundErase::Kept;
-constexpr auto Lost = BackgroundErase::Lost;
+// The table's columns name depths and erases alone.
+using enum ColourDepth;
+using enum BackgroundErase;
 
 // clang-format off
 const TraitsCase traits_cases[] = {

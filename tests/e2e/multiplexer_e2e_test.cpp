@@ -76,8 +76,9 @@ std::vector<std::pair<std::string, std::string>> screen_environment(const fs::pa
     return {{"TERM", "xterm-256color"}, {"SCREENDIR", (folder / "screens").string()}};
 }
 
-void PrintTo(const Multiplexer& multiplexer, std::ostream* out) {
-    *out << multiplexer.name;
+// How GoogleTest names the case in its messages.
+std::ostream& operator<<(std::ostream& out, const Multiplexer& multiplexer) {
+    return out << multiplexer.name;
 }
 
 // clang-format off

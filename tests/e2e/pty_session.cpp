@@ -61,7 +61,7 @@ std::vector<std::string> child_environment(const SessionOptions& options) {
         environment.emplace_back("TERM=xterm");
     }
     for (const auto& [name, value] : options.environment) {
-        environment.push_back(name + "=" + value);
+        environment.push_back(std::string(name).append("=").append(value));
     }
     return environment;
 }
@@ -88,6 +88,7 @@ PtySession::PtySession(const std::filesystem::path& program, const SessionOption
     const std::string program_text = program.string();
     std::vector<std::string> argument_texts = options.arguments;
     std::vector<char*> arguments{const_cast<char*>(program_text.c_str())};
+    arguments.reserve(argument_texts.size() + 2);
     for (std::string& argument : argument_texts) {
         arguments.push_back(argument.data());
     }

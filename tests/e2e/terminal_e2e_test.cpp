@@ -111,8 +111,9 @@ struct ColourCase {
     SeenColour black, blue, light_grey, bright_white;
 };
 
-void PrintTo(const ColourCase& test, std::ostream* out) {
-    *out << test.name;
+// How GoogleTest names the case in its messages.
+std::ostream& operator<<(std::ostream& out, const ColourCase& test) {
+    return out << test.name;
 }
 
 class MainMenuColours : public TrevaloInTerminal,
@@ -319,8 +320,9 @@ struct SignalCase {
     int expected_exit_code;  // 0: a crash, ended by the signal (or a sanitizer's report)
 };
 
-void PrintTo(const SignalCase& test, std::ostream* out) {
-    *out << test.name;
+// How GoogleTest names the case in its messages.
+std::ostream& operator<<(std::ostream& out, const SignalCase& test) {
+    return out << test.name;
 }
 
 class EndedBySignal : public TrevaloInTerminal, public ::testing::WithParamInterface<SignalCase> {};

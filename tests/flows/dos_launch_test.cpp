@@ -39,7 +39,7 @@ protected:
     // and ends with the status given.
     fs::path stand_in_emulator(std::string_view relative, int exit_status = 0,
                                std::string_view last_words = "more chatter") {
-        const fs::path file = tree.write(
+        fs::path file = tree.write(
             relative,
             "#!/bin/sh\n{ pwd; for word in \"$@\"; do printf '%s\\n' \"$word\"; done; } > '" +
                 (tree / "record.txt").string() + "'\necho 'sound driver chatter'\necho '" +

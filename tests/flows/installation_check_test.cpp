@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The first bytes of a DOS executable, its NUL included.
+constexpr std::string_view dos_program{"MZ\x90\x00", 4};
+
 constexpr std::uintmax_t plenty_of_bytes = 1ULL << 30;
 
 // Path, size and time of every entry below a folder: what a read-only check must leave alone.
@@ -153,8 +156,10 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
     const auto remove = [](const char* relative) {
         return [relative](DemoCopy& test) { test.set_aside(relative); };
     };
-    const auto write = [](const char* relative, std::string content) {
-        return [relative, content](DemoCopy& test) { test.replace(relative, content); };
+    const auto write = [](const char* relative, std::string_view content) {
+        return [relative, content = std::string(content)](DemoCopy& test) {
+            test.replace(relative, content);
+        };
     };
     const std::string sixteen_bit_picture = [] {
         const std::vector<std::uint8_t> bytes =
@@ -170,12 +175,12 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
         // A file written here has no execute permission.
         {"variant not runnable", write("SQUADATA/BIN/SQDDAY/KOV.EXE", "#!/bin/sh\n"),
          R"(SQUADATA\BIN\SQDDAY\KOV.EXE)", CheckMark::Fault, "may not be run: chmod +x"},
-        {"DOS variant, no emulator", write("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00"),
+        {"DOS variant, no emulator", write("SQUADATA/BIN/OPENNITE/KOV.EXE", dos_program),
          R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Fault, "no DOS emulator"},
         // The launch's own look-up said why there is no emulator: the check says the same.
         {"DOS variant, no display",
          [](DemoCopy& test) {
-             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");
+             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", dos_program);
              test.environment.emulator_problem =
                  "it is a DOS program, and dosbox needs a graphical display to show it";
          },
@@ -183,14 +188,14 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
          "it is a DOS program, and dosbox needs a graphical display"},
         {"DOS variant, an emulator",
          [](DemoCopy& test) {
-             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");
+             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", dos_program);
              test.environment.emulator = "/usr/games/dosbox";
          },
          R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Ok,
          "DOS program, started in /usr/games/dosbox"},
         {"DOS variant, COMSPEC",
          [](DemoCopy& test) {
-             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", "MZ\x90\x00");
+             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", dos_program);
              test.environment.comspec = (test.tree / "run.sh").string();
              test.replace("run.sh", "#!/bin/sh\n");
              fs::permissions(test.tree / "run.sh", fs::perms::owner_exec, fs::perm_options::add);
