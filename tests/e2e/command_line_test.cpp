@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e/pty_session.hpp"
+#include "e2e/user_steps.hpp"
 #include "support/bitmap_builder.hpp"
 #include "support/temporary_tree.hpp"
 
@@ -257,13 +258,7 @@ TEST(CommandLineTest, OptionsInATerminalNeverTouchItsModes) {
         EXPECT_EQ(status->code, std::string_view(option) == "--wrong" ? 2 : 0) << describe(*status);
         EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << session.output();
         EXPECT_FALSE(session.output().empty());
-        const std::optional<termios> now = session.settings_now();
-        ASSERT_TRUE(now.has_value());
-        const termios& before = session.settings_at_start();
-        EXPECT_EQ(now->c_iflag, before.c_iflag);
-        EXPECT_EQ(now->c_oflag, before.c_oflag);
-        EXPECT_EQ(now->c_lflag, before.c_lflag);
-        EXPECT_EQ(now->c_cflag, before.c_cflag);
+        testing::expect_settings_given_back(session);
     }
 }
 

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "dos_programs.hpp"
 #include "e2e/pty_session.hpp"
+#include "e2e/user_steps.hpp"
 
 namespace trevalo::testing {
 namespace {
@@ -18,12 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path program = TREVALO_PROGRAM;
-constexpr std::string_view arrow_up = "\x1b[A";
 constexpr std::string_view mark_name = "RAN.TXT";
-
-bool shows(const VirtualTerminal& terminal, std::string_view text) {
-    return terminal.screen_text().find(text) != std::string::npos;
-}
 
 // Where dosbox is, from the test's own PATH; the runs get a PATH of that folder alone.
 fs::path dosbox_folder() {
@@ -46,12 +41,10 @@ fs::path dosbox_folder() {
 class DosGameInTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        do {
-            m_root = fs::temp_directory_path() / ("trevalo-dos-e2e-" + std::to_string(random()));
-        } while (!fs::create_directory(m_root));
+        m_root = fresh_folder("trevalo-dos-e2e");
+        ASSERT_FALSE(m_root.empty());
         m_game = m_root / "my kov";
-        fs::copy(fs::path(TREVALO_DEMO_DIR) / "game", m_game, fs::copy_options::recursive);
+        copy_demo_game(m_game);
         fs::create_directories(m_root / "home");
     }
     void TearDown() override {
@@ -85,16 +78,6 @@ protected:
         return result;
     }
 
-    static void reach_main_menu(PtySession& session) {
-        ASSERT_TRUE(session.started());
-        ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
-            return shows(terminal, " Choose KOV Trevalo mode >>");
-        })) << session.terminal().screen_text();
-    }
-    static void answer(PtySession& session, std::string_view prompt, std::string_view typed) {
-        ASSERT_TRUE(session.wait_for_text(prompt)) << session.terminal().screen_text();
-        session.send(std::string(typed) + "\r");
-    }
     static void expect_exit(PtySession& session, int code) {
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value())

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/pty_session.hpp"
+#include "e2e/user_steps.hpp"
 
 namespace trevalo::testing {
 namespace {
@@ -23,23 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path program = TREVALO_PROGRAM;
-constexpr std::string_view arrow_up = "\x1b[A";  // ends waits and types nothing
 
 // A copy of the demo campaign's game directory, removed at the end; the program runs in TREVALO.
 class SquadronMissionsInTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        do {
-            m_game = fs::temp_directory_path() / ("trevalo-menus-e2e-" + std::to_string(random()));
-        } while (!fs::create_directory(m_game));
-        fs::copy(fs::path(TREVALO_DEMO_DIR) / "game", m_game, fs::copy_options::recursive);
-        // The stand-in games are programs; a checkout may have dropped their modes.
-        for (const auto& entry : fs::recursive_directory_iterator(m_game)) {
-            if (entry.path().filename() == "KOV.EXE") {
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-            }
-        }
+        m_game = fresh_folder("trevalo-menus-e2e");
+        ASSERT_FALSE(m_game.empty());
+        copy_demo_game(m_game);
     }
     void TearDown() override {
         std::error_code ignored;
@@ -68,24 +59,6 @@ protected:
         return names;
     }
 
-    static bool shows(const VirtualTerminal& terminal, std::string_view text) {
-        return terminal.screen_text().find(text) != std::string::npos;
-    }
-
-    // Presses a key that types nothing until the intro's two waits are over.
-    static void reach_main_menu(PtySession& session) {
-        ASSERT_TRUE(session.started());
-        ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
-            return shows(terminal, " Choose KOV Trevalo mode >>");
-        })) << session.terminal().screen_text();
-    }
-
-    // Answers a prompt once it shows.
-    static void answer(PtySession& session, std::string_view prompt, std::string_view typed) {
-        ASSERT_TRUE(session.wait_for_text(prompt)) << session.terminal().screen_text();
-        session.send(std::string(typed) + "\r");
-    }
-
     // Reads the history page and leaves it with a key that types nothing.
     static void read_history_page(PtySession& session, std::string_view squad) {
         ASSERT_TRUE(session.wait_for_text(" Press any key to continue... "))
@@ -105,11 +78,7 @@ protected:
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << "the program did not end";
         EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
-        const auto now = session.settings_now();
-        ASSERT_TRUE(now.has_value());
-        EXPECT_EQ(now->c_lflag, session.settings_at_start().c_lflag);
-        EXPECT_EQ(now->c_iflag, session.settings_at_start().c_iflag);
-        EXPECT_EQ(now->c_oflag, session.settings_at_start().c_oflag);
+        expect_settings_given_back(session);
         EXPECT_FALSE(session.terminal().alternate_screen());
         EXPECT_TRUE(session.terminal().cursor_visible());
     }
@@ -230,9 +199,7 @@ TEST_F(HangingFileCommand, CtrlCEndsItAndTheRunWithStatusThree) {
     EXPECT_TRUE(status->exited && status->code == 3) << describe(*status);
     EXPECT_FALSE(fs::exists(m_game / "TREVALO" / "19.txt"));
     EXPECT_EQ(file(m_game / "KOV.EXE"), game_before);
-    const auto now = session->settings_now();
-    ASSERT_TRUE(now.has_value());
-    EXPECT_EQ(now->c_lflag, session->settings_at_start().c_lflag);
+    expect_settings_given_back(*session);
 }
 
 // Ended from outside, the program ends the file command with it.

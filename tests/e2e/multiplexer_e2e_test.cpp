@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "e2e/pty_session.hpp"
+#include "e2e/user_steps.hpp"
 
 namespace trevalo::testing {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path program = TREVALO_PROGRAM;
-constexpr std::string_view arrow_up = "\x1b[A";
-constexpr std::string_view mode_prompt = " Choose KOV Trevalo mode >>  ";
 
 // The colours a page's backgrounds show in, as the multiplexer passes them on.
 struct PageColours {
@@ -100,9 +99,8 @@ protected:
         if (!fs::exists(GetParam().binary)) {
             GTEST_SKIP() << GetParam().binary << " is not installed (scripts/install-deps.sh)";
         }
-        std::string pattern = (fs::temp_directory_path() / "trevalo-mux-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        m_folder = fresh_folder("trevalo-mux");
+        ASSERT_FALSE(m_folder.empty());
         fs::create_directories(m_folder / "TREVALO");
         fs::copy_file(TREVALO_DEMO_DIR "/game/TREVALO/INTRO.BMP",
                       m_folder / "TREVALO" / "INTRO.BMP");
@@ -149,11 +147,6 @@ protected:
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-bool shows_main_menu_prompt(const VirtualTerminal& terminal) {
-    return terminal.row_text(21).starts_with(mode_prompt) && terminal.cursor_row() == 21 &&
-           terminal.cursor_column() == static_cast<int>(mode_prompt.size()) + 1;
 }
 
 // The status line (the outer terminal's last row) never shows a query's text.

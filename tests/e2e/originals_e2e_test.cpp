@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 
 #include "e2e/pty_session.hpp"
+#include "e2e/user_steps.hpp"
 #include "support/tree_snapshot.hpp"
 
 namespace trevalo::testing {
@@ -24,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path program = TREVALO_PROGRAM;
-constexpr std::string_view arrow_up = "\x1b[A";  // ends waits and types nothing
 // Enough files in the side folder that the set-up's copy of it lasts long enough to be killed in.
 constexpr int side_files = 1500;
 constexpr int side_files_the_game_has = 500;
@@ -37,17 +36,9 @@ struct CommandResult {
 class OriginalsInTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        do {
-            m_game =
-                fs::temp_directory_path() / ("trevalo-originals-e2e-" + std::to_string(random()));
-        } while (!fs::create_directory(m_game));
-        fs::copy(fs::path(TREVALO_DEMO_DIR) / "game", m_game, fs::copy_options::recursive);
-        for (const auto& entry : fs::recursive_directory_iterator(m_game)) {
-            if (entry.path().filename() == "KOV.EXE") {
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-            }
-        }
+        m_game = fresh_folder("trevalo-originals-e2e");
+        ASSERT_FALSE(m_game.empty());
+        copy_demo_game(m_game);
         const std::string block(2048, 'x');
         for (int index = 0; index < side_files; ++index) {
             char name[16];
@@ -92,20 +83,11 @@ protected:
         return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     }
 
-    static bool shows(const VirtualTerminal& terminal, std::string_view text) {
-        return terminal.screen_text().find(text) != std::string::npos;
-    }
-
     // From the intro to No.19 Squadron's set-up, which starts on its own after the history page.
     static void choose_no19(PtySession& session) {
-        ASSERT_TRUE(session.started());
-        ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
-            return shows(terminal, " Choose KOV Trevalo mode >>");
-        })) << session.terminal().screen_text();
-        session.send("3\r");
-        ASSERT_TRUE(session.wait_for_text(" Choose Squadron >>"))
-            << session.terminal().screen_text();
-        session.send("1\r");
+        ASSERT_NO_FATAL_FAILURE(reach_main_menu(session));
+        ASSERT_NO_FATAL_FAILURE(answer(session, " Choose KOV Trevalo mode >>", "3"));
+        ASSERT_NO_FATAL_FAILURE(answer(session, " Choose Squadron >>", "1"));
         ASSERT_TRUE(session.wait_for_text(" Press any key to continue... "))
             << session.terminal().screen_text();
         ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "e2e/pty_session.hpp"
+#include "e2e/user_steps.hpp"
 
 namespace trevalo::testing {
 namespace {
@@ -20,8 +21,6 @@ namespace fs = std::filesystem;
 
 const fs::path program = TREVALO_PROGRAM;
 const fs::path demo_picture = TREVALO_DEMO_DIR "/game/TREVALO/INTRO.BMP";
-constexpr std::string_view arrow_up = "\x1b[A";
-constexpr std::string_view mode_prompt = " Choose KOV Trevalo mode >>  ";
 
 std::string repeated(std::string_view text, int count) {
     std::string result;
@@ -31,22 +30,13 @@ std::string repeated(std::string_view text, int count) {
     return result;
 }
 
-// The main menu waits for its first answer: the prompt is shown and, as the last thing of the
-// frame, the cursor after it.
-bool shows_main_menu_prompt(const VirtualTerminal& terminal) {
-    return terminal.row_text(21).starts_with(mode_prompt) && terminal.cursor_visible() &&
-           terminal.cursor_row() == 21 &&
-           terminal.cursor_column() == static_cast<int>(mode_prompt.size()) + 1;
-}
-
 // A throwaway game directory with the data directory TREVALO in it, where the program runs. The
 // open daytime variant of the game is a stand-in that leaves a mark and ends at once.
 class TrevaloInTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "trevalo-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_game = pattern;
+        m_game = fresh_folder("trevalo-e2e");
+        ASSERT_FALSE(m_game.empty());
         m_data = m_game / "TREVALO";
         const fs::path variant = m_game / "SQUADATA" / "BIN" / "OPENDAY";
         fs::create_directories(m_data);
@@ -69,28 +59,9 @@ protected:
         return result;
     }
 
-    // Leaves the intro's waits (the picture, the quotations page) with a key that types nothing,
-    // pressed until the main menu asks; keys pressed before a wait begins do not end it.
-    static void reach_main_menu(PtySession& session) {
-        ASSERT_TRUE(session.started());
-        // Keys typed before the program takes the terminal over are echoed by the terminal.
-        ASSERT_TRUE(session.wait_until(
-            [](const VirtualTerminal& terminal) { return terminal.alternate_screen(); }));
-        ASSERT_TRUE(session.press_until(arrow_up, shows_main_menu_prompt))
-            << session.terminal().screen_text();
-    }
-
     // The terminal is as the program found it: settings, main screen, cursor, autowrap.
     static void expect_terminal_given_back(const PtySession& session) {
-        const auto now = session.settings_now();
-        ASSERT_TRUE(now.has_value());
-        const termios& before = session.settings_at_start();
-        EXPECT_EQ(now->c_iflag, before.c_iflag);
-        EXPECT_EQ(now->c_oflag, before.c_oflag);
-        EXPECT_EQ(now->c_lflag, before.c_lflag);
-        EXPECT_EQ(now->c_cflag, before.c_cflag);
-        EXPECT_EQ(now->c_cc[VMIN], before.c_cc[VMIN]);
-        EXPECT_EQ(now->c_cc[VTIME], before.c_cc[VTIME]);
+        expect_settings_given_back(session);
         EXPECT_FALSE(session.terminal().alternate_screen());
         EXPECT_TRUE(session.terminal().cursor_visible());
         const std::string& output = session.output();
