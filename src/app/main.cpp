@@ -112,9 +112,16 @@ int run_restore() {
     if (!data_directory) {
         return 3;
     }
+    // A run killed in the middle of a copy leaves the copy's temporary file, and one killed in a
+    // launch KOV.EXE aside: put right first, as a run does, so the trees end as they began.
+    const std::vector<std::string> leftovers =
+        trevalo::clear_leftovers(*data_directory, trevalo::game_program);
     trevalo::SystemFileCopier copier;
     const trevalo::RestoreReport report = trevalo::restore_originals(*data_directory, copier);
     std::fputs(trevalo::restore_report_text(report).c_str(), stdout);
+    for (const std::string& leftover : leftovers) {
+        std::fprintf(stderr, "trevalo: left by an earlier run: %s\n", leftover.c_str());
+    }
     return trevalo::restore_exit_status(report);
 }
 

@@ -1,8 +1,11 @@
 // End to end: the real trevalo killed with SIGKILL in the middle of a set-up, then trevalo
 // --restore without a terminal, on a demo campaign installed over a game with files of its own;
 // whole trees compared with what they held before the first run.
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,43 @@ const fs::path program = TREVALO_PROGRAM;
 // Enough files in the side folder that the set-up's copy of it lasts long enough to be killed in.
 constexpr int side_files = 1500;
 constexpr int side_files_the_game_has = 500;
+
+// Waits until the file has grown past `bytes`, woken by the system's notice of each change in
+// its folder (or, until that folder is made, in the folder above); false at the deadline.
+bool wait_for_growth(const fs::path& file, std::uintmax_t bytes, std::chrono::milliseconds limit) {
+    const int notices = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (notices < 0) {
+        return false;
+    }
+    const fs::path folder = file.parent_path();
+    inotify_add_watch(notices, folder.parent_path().c_str(), IN_CREATE | IN_MOVED_TO);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool watching = false;
+    bool grown = false;
+    for (;;) {
+        // Checked after each watch is in place, so no change goes unseen.
+        if (!watching) {
+            watching = inotify_add_watch(notices, folder.c_str(),
+                                         IN_MODIFY | IN_CREATE | IN_MOVED_TO) >= 0;
+        }
+        std::error_code error;
+        if (watching && fs::file_size(file, error) > bytes && !error) {
+            grown = true;
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{notices, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char events[4096];
+        while (read(notices, events, sizeof events) > 0) {
+        }
+    }
+    close(notices);
+    return grown;
+}
 
 struct CommandResult {
     int status = -1;
@@ -112,21 +152,19 @@ protected:
 
     // A run killed with SIGKILL once the set-up has journaled this many bytes: in the middle of
     // the side folder's copy.
+    // Where the kill lands within the copy the journal's size does not tell: between files, in
+    // one, or between a copy's temporary file and its rename.
     void killed_run(std::uintmax_t journal_bytes) const {
         PtySession session(program, options());
-        choose_no19(session);
-        const fs::path manifest = m_game / "TREVALO/ORIGINAL/MANIFEST.TXT";
+        ASSERT_NO_FATAL_FAILURE(choose_no19(session));
         std::atomic<bool> killed = false;
+        // The killer waits on the journal's growth, woken by each change to its folder; the
+        // main thread reads the terminal meanwhile, so the program never waits on its output.
         std::thread killer([&] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            std::error_code error;
-            while (std::chrono::steady_clock::now() < deadline) {
-                if (fs::file_size(manifest, error) > journal_bytes && !error) {
-                    ::kill(session.pid(), SIGKILL);
-                    killed = true;
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (wait_for_growth(m_game / "TREVALO/ORIGINAL/MANIFEST.TXT", journal_bytes,
+                                std::chrono::seconds(60))) {
+                ::kill(session.pid(), SIGKILL);
+                killed = true;
             }
         });
         const auto status = session.wait_for_exit(std::chrono::seconds(60));
@@ -135,6 +173,7 @@ protected:
         ASSERT_TRUE(status && !status->exited && status->signal == SIGKILL)
             << (status ? describe(*status) : "running");
         ASSERT_NE(snapshot_tree(m_game), m_before) << "killed before the set-up changed anything";
+        ASSERT_FALSE(fs::exists(m_game / "TREVALO/19.txt")) << "killed after the set-up ended";
     }
 
     fs::path m_game;
@@ -144,6 +183,10 @@ protected:
 TEST_F(OriginalsInTerminal,
        RunsKilledInTheMiddleOfASetUpAndWholeRunsAreRestoredToTheFirstRunsStart) {
     killed_run(40'000);
+    // A copy killed between its temporary file and the rename leaves the file, in either folder;
+    // where this kill landed is chance, so they are laid out here too.
+    std::ofstream(m_game / "~TREVALO0BADF00D.TMP") << "part of a copy";
+    std::ofstream(m_game / "TREVALO/~TREVALO0DEADBEE.TMP") << "part of a copy";
     const CommandResult first = restore();
     EXPECT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(snapshot_tree(m_game), m_before);
