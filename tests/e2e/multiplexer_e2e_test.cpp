@@ -170,17 +170,24 @@ TEST_P(InMultiplexer, PagesShowTheirBackgroundsAndTheStatusLineStaysClean) {
     ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& screen) {
         return screen.screen_text().find("Seal the bay.") != std::string::npos;
     })) << session.terminal().screen_text();
-    EXPECT_TRUE(session.wait_until(
-        [&](const VirtualTerminal& screen) {
-            return static_cast<bool>(backgrounds_are(screen, 1, 23, 1, 80, colours.blue));
-        },
-        std::chrono::milliseconds(2000)))
-        << backgrounds_are(session.terminal(), 1, 23, 1, 80, colours.blue).message();
+    EXPECT_TRUE(session.wait_until([&](const VirtualTerminal& screen) {
+        return static_cast<bool>(backgrounds_are(screen, 1, 23, 1, 80, colours.blue));
+    })) << backgrounds_are(session.terminal(), 1, 23, 1, 80, colours.blue).message();
     EXPECT_TRUE(status_line_clean(session.terminal()));
 
-    // The main menu: the grey box with its blue margin, blue below it, row 25 black.
+    // The main menu: the grey box with its blue margin, blue below it, row 25 black. The
+    // multiplexer passes a frame on in the pieces it read it in, so the prompt and the cursor after
+    // it can show before the rows below them: the whole page is waited for, and then each part
+    // checked, so that a wrong one names its first wrong cell.
     ASSERT_TRUE(session.press_until(arrow_up, shows_main_menu_prompt))
         << session.terminal().screen_text();
+    static_cast<void>(session.wait_until([&](const VirtualTerminal& page) {
+        return backgrounds_are(page, 1, 1, 1, 75, colours.light_grey) &&
+               backgrounds_are(page, 3, 20, 1, 75, colours.light_grey) &&
+               backgrounds_are(page, 1, 20, 76, 80, colours.blue) &&
+               backgrounds_are(page, 21, 24, 1, 80, colours.blue) &&
+               backgrounds_are(page, 25, 25, 1, 80, colours.black);
+    }));
     const VirtualTerminal& screen = session.terminal();
     EXPECT_TRUE(backgrounds_are(screen, 1, 1, 1, 75, colours.light_grey));
     EXPECT_TRUE(backgrounds_are(screen, 3, 20, 1, 75, colours.light_grey));
