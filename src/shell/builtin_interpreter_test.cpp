@@ -7,6 +7,7 @@
 #include "dosname/dos_pattern.hpp"
 #include "support/fake_process_runner.hpp"
 #include "support/screen_text.hpp"
+#include "support/stand_in_emulators.hpp"
 #include "support/temporary_tree.hpp"
 
 namespace fs = std::filesystem;
@@ -230,16 +231,9 @@ TEST_F(BuiltinInterpreterTest, AProgramThatIsNotThereOrCannotRunEndsTheRunWithAR
 class DosProgramTest : public BuiltinInterpreterTest {
 protected:
     fs::path emulator(std::string_view name) {
-        fs::path file = tree.write("bin/" + std::string(name), "#!/bin/sh\n");
-        fs::permissions(file, fs::perms::owner_all);
-        return file;
+        return testing::write_program(tree, "bin/" + std::string(name), "#!/bin/sh\n");
     }
-    EmulatorSettings settings() const {
-        return {.command_template = std::nullopt,
-                .search_path = (tree / "bin").string(),
-                .has_display = true,
-                .log_file = tree / "state/trevalo/emulator.log"};
-    }
+    EmulatorSettings settings() const { return testing::emulators_in_bin(tree); }
     BuiltinInterpreter with(EmulatorSettings emulators) {
         return BuiltinInterpreter(console, runner, copier, std::move(emulators));
     }

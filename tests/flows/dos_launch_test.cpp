@@ -13,6 +13,7 @@
 #include "platform/file_copy.hpp"
 #include "platform/process.hpp"
 #include "shell/system_shell.hpp"
+#include "support/stand_in_emulators.hpp"
 #include "support/temporary_tree.hpp"
 
 namespace fs = std::filesystem;
@@ -39,21 +40,14 @@ protected:
     // and ends with the status given.
     fs::path stand_in_emulator(std::string_view relative, int exit_status = 0,
                                std::string_view last_words = "more chatter") {
-        fs::path file = tree.write(
-            relative,
+        return testing::write_program(
+            tree, relative,
             "#!/bin/sh\n{ pwd; for word in \"$@\"; do printf '%s\\n' \"$word\"; done; } > '" +
                 (tree / "record.txt").string() + "'\necho 'sound driver chatter'\necho '" +
                 std::string(last_words) + "' >&2\nexit " + std::to_string(exit_status) + "\n");
-        fs::permissions(file, fs::perms::owner_all);
-        return file;
     }
-    EmulatorSettings settings() const {
-        return {.command_template = std::nullopt,
-                .search_path = (tree / "bin").string(),
-                .has_display = true,
-                .log_file = log_file()};
-    }
-    fs::path log_file() const { return tree / "state/trevalo/emulator.log"; }
+    EmulatorSettings settings() const { return testing::emulators_in_bin(tree); }
+    fs::path log_file() const { return testing::emulator_log(tree); }
     Status launch(EmulatorSettings emulators) {
         SystemShell shell(console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
                                               .copier = std::make_unique<SystemFileCopier>(),

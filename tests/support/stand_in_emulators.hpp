@@ -1,0 +1,34 @@
+// DOS emulators for tests: stand-in programs in a temporary tree's `bin` folder, and the settings
+// of a machine whose PATH is that folder alone, with a display and a log in the tree.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "shell/dos_emulator.hpp"
+#include "support/temporary_tree.hpp"
+
+namespace trevalo::testing {
+
+// Writes a program (a script) at a "/"-separated path below the tree's root; only its owner may
+// read, write and run it.
+inline std::filesystem::path write_program(const TemporaryTree& tree, std::string_view relative,
+                                           std::string_view script) {
+    std::filesystem::path file = tree.write(relative, script);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    return file;
+}
+
+inline std::filesystem::path emulator_log(const TemporaryTree& tree) {
+    return tree / "state/trevalo/emulator.log";
+}
+
+inline EmulatorSettings emulators_in_bin(const TemporaryTree& tree) {
+    return {.command_template = std::nullopt,
+            .search_path = (tree / "bin").string(),
+            .has_display = true,
+            .log_file = emulator_log(tree)};
+}
+
+}  // namespace trevalo::testing
