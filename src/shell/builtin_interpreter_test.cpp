@@ -8,6 +8,7 @@
 #include "support/fake_process_runner.hpp"
 #include "support/screen_text.hpp"
 #include "support/temporary_tree.hpp"
+#include "support/test_host.hpp"
 
 namespace fs = std::filesystem;
 
@@ -230,7 +231,7 @@ TEST_F(BuiltinInterpreterTest, AProgramThatIsNotThereOrCannotRunEndsTheRunWithAR
 class DosProgramTest : public BuiltinInterpreterTest {
 protected:
     fs::path emulator(std::string_view name) {
-        const fs::path file = tree.write("bin/" + std::string(name), "#!/bin/sh\n");
+        const fs::path file = tree.write("bin/" + testing::program_file_name(name), "#!/bin/sh\n");
         fs::permissions(file, fs::perms::owner_all);
         return file;
     }
@@ -238,7 +239,8 @@ protected:
         return {.command_template = std::nullopt,
                 .search_path = (tree / "bin").string(),
                 .has_display = true,
-                .log_file = tree / "state/trevalo/emulator.log"};
+                .log_file = tree / "state/trevalo/emulator.log",
+                .host = testing::test_host_conventions()};
     }
     BuiltinInterpreter with(EmulatorSettings emulators) {
         return BuiltinInterpreter(console, runner, copier, std::move(emulators));
@@ -314,6 +316,9 @@ TEST_F(DosProgramTest, WithoutAnEmulatorOrADisplayNothingIsStarted) {
         {no_display, "KOV.EXE is a DOS program, and dosbox needs a graphical display"},
     };
     for (const auto& [emulators, message] : cases) {
+        if (emulators.host.always_has_display && !emulators.has_display) {
+            continue;  // Windows: there is always a desktop
+        }
         BuiltinInterpreter dos = with(emulators);
         for (const Status& status :
              {dos.run("KOV.EXE", tree.root()), dos.check_startable("KOV.EXE", tree.root())}) {
@@ -325,9 +330,7 @@ TEST_F(DosProgramTest, WithoutAnEmulatorOrADisplayNothingIsStarted) {
     EXPECT_TRUE(runner.requests.empty());
     EXPECT_EQ(keyboard.suspends(), 0);
     // The check passes a DOS program with an emulator, any native program, and a missing file.
-    tree.write("native.exe",
-               "\x7f"
-               "ELF");
+    tree.write("native.exe", testing::native_program_bytes());
     BuiltinInterpreter dos = with(dos_only_here);
     BuiltinInterpreter none = with(nothing_on_path);
     EXPECT_TRUE(dos.check_startable("kov.exe", tree.root()).ok());

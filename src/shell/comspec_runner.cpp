@@ -6,6 +6,7 @@
 #include "console/fatal_location.hpp"
 #include "shell/command_line.hpp"
 #include "shell/program_output.hpp"
+#include "shell/search_path.hpp"
 #include "shell/shell.hpp"
 
 namespace trevalo {
@@ -40,24 +41,17 @@ std::string start_failure_cause(std::string_view comspec, StartError error) {
 
 std::filesystem::path find_comspec(std::string_view comspec,
                                    const std::filesystem::path& working_directory,
-                                   std::string_view search_path) {
+                                   std::string_view search_path, const HostConventions& host) {
     namespace fs = std::filesystem;
-    const fs::path named{std::string(comspec)};
-    if (comspec.find('/') == std::string_view::npos) {
-        while (!search_path.empty()) {
-            const std::size_t colon = search_path.find(':');
-            const std::string_view folder = search_path.substr(0, colon);
-            search_path = colon == std::string_view::npos ? std::string_view{}
-                                                          : search_path.substr(colon + 1);
-            const fs::path candidate =
-                (working_directory / fs::path(std::string(folder.empty() ? "." : folder)) / named)
-                    .lexically_normal();
-            std::error_code error;
-            if (fs::is_regular_file(candidate, error)) {
-                return candidate;
-            }
-        }
+    const auto is_file = [](const fs::path& file) {
+        std::error_code error;
+        return fs::is_regular_file(file, error);
+    };
+    if (auto found = find_on_search_path(comspec, search_path, host, EmptyEntry::WorkingFolder,
+                                         is_file, working_directory)) {
+        return *found;
     }
+    const fs::path named{std::string(comspec)};
     return named.is_absolute() ? named : (working_directory / named).lexically_normal();
 }
 

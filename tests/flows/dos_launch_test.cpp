@@ -51,7 +51,8 @@ protected:
         return {.command_template = std::nullopt,
                 .search_path = (tree / "bin").string(),
                 .has_display = true,
-                .log_file = log_file()};
+                .log_file = log_file(),
+                .host = {}};
     }
     fs::path log_file() const { return tree / "state/trevalo/emulator.log"; }
     Status launch(EmulatorSettings emulators) {
