@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Checks the code's shape (format, include direction, code map, clang-tidy), then builds and runs
 # every test: GCC with warnings as errors, then Clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer (which also runs the fuzzers for a fixed number of runs), then, with
-# TREVALO_WINDOWS=1 only, the Windows programs cross-built with MinGW-w64, their unit and flow
-# tests under Wine, and their zip (off until the installation check's and the command line's
-# tests pass under Wine too). A failed check does not stop the builds and tests, but fails the
-# script at the end.
+# UndefinedBehaviorSanitizer (which also runs the fuzzers for a fixed number of runs), then the
+# Windows programs cross-built with MinGW-w64, their unit and flow tests under Wine, and their zip
+# (TREVALO_WINDOWS=0 leaves the Windows stage out). A failed check does not stop the builds and
+# tests, but fails the script at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,7 +35,7 @@ for preset in ci ci-sanitize; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-if [ "${TREVALO_WINDOWS:-0}" = 1 ]; then
+if [ "${TREVALO_WINDOWS:-1}" = 1 ]; then
   echo "== windows: configure and build"
   cmake --preset windows >/dev/null
   cmake --build --preset windows -j "$jobs"
