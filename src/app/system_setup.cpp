@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "dosname/path_text.hpp"
 #include "platform/command_interpreter.hpp"
 #include "platform/file_copy.hpp"
 #include "platform/host.hpp"
@@ -28,8 +29,8 @@ std::unique_ptr<Shell> make_system_shell(Console& console) {
     HostConventions host = this_host_conventions();
     if (comspec) {
         const char* search_path = std::getenv("PATH");
-        comspec = find_comspec(*comspec, working_directory, search_path ? search_path : "", host)
-                      .string();
+        comspec = utf8_of_path(
+            find_comspec(*comspec, working_directory, search_path ? search_path : "", host));
     }
     return std::make_unique<SystemShell>(
         console,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/fatal_location.hpp"
+#include "dosname/path_text.hpp"
 #include "shell/command_line.hpp"
 #include "shell/program_output.hpp"
 #include "shell/search_path.hpp"
@@ -58,7 +59,7 @@ std::filesystem::path find_comspec(std::string_view comspec,
 Status run_with_comspec(Console& console, ProcessRunner& runner, std::string_view comspec,
                         std::string_view line, const std::filesystem::path& working_directory) {
     ProcessRequest request;
-    request.program = std::filesystem::path(comspec);
+    request.program = path_of_utf8(comspec);  // COMSPEC was found once, and kept as UTF-8
     request.arguments = {"/C", std::string(line)};
     request.working_directory = working_directory;
     request.capture_output = is_file_command(line);

@@ -34,7 +34,8 @@ std::optional<fs::path> find_on_path(std::string_view name, const EmulatorSettin
             const std::string folder = entry->path().filename().string();
             if (folder.size() >= 6 && same_name(std::string_view(folder).substr(0, 6), "dosbox") &&
                 entry->is_directory(error)) {
-                if (auto found = find_in_folder(entry->path(), name, settings.host, is_program)) {
+                if (auto found = find_in_folder(entry->path(), fs::path(std::string(name)),
+                                                settings.host, is_program)) {
                     return found;
                 }
             }
@@ -72,8 +73,7 @@ EmulatorChoice from_template(const EmulatorSettings& settings, std::string_view 
     if (names_a_path(first, settings.host)) {
         std::error_code ignored;
         fs::path given = fs::absolute(first, ignored);
-        program = find_in_folder(given.parent_path(), given.filename().string(), settings.host,
-                                 is_program);
+        program = find_in_folder(given.parent_path(), given.filename(), settings.host, is_program);
     } else {
         program = find_on_path(first, settings, is_program);
     }

@@ -23,15 +23,16 @@ bool names_a_path(std::string_view name, const HostConventions& host) {
     return name.find_first_of(host.folder_separators) != std::string_view::npos;
 }
 
-std::optional<fs::path> find_in_folder(const fs::path& folder, std::string_view name,
+std::optional<fs::path> find_in_folder(const fs::path& folder, const fs::path& name,
                                        const HostConventions& host,
                                        const std::function<bool(const fs::path&)>& accept) {
-    fs::path candidate = folder / fs::path(std::string(name));
+    fs::path candidate = folder / name;
     if (accept(candidate)) {
         return candidate;
     }
     for (const std::string& extension : host.program_extensions) {
-        fs::path with_extension = folder / fs::path(std::string(name) + extension);
+        fs::path with_extension = folder / name;
+        with_extension += extension;
         if (accept(with_extension)) {
             return with_extension;
         }
@@ -55,7 +56,8 @@ std::optional<fs::path> find_on_search_path(std::string_view name, std::string_v
             continue;
         }
         const fs::path folder = working_folder / fs::path(std::string(entry.empty() ? "." : entry));
-        if (auto found = find_in_folder(folder.lexically_normal(), name, host, accept)) {
+        if (auto found = find_in_folder(folder.lexically_normal(), fs::path(std::string(name)),
+                                        host, accept)) {
             return found;
         }
     }

@@ -35,7 +35,7 @@ std::optional<std::filesystem::path> find_on_search_path(
 
 // `name` itself or with one of the host's program extensions, in `folder`, if one passes `accept`.
 std::optional<std::filesystem::path> find_in_folder(
-    const std::filesystem::path& folder, std::string_view name, const HostConventions& host,
-    const std::function<bool(const std::filesystem::path&)>& accept);
+    const std::filesystem::path& folder, const std::filesystem::path& name,
+    const HostConventions& host, const std::function<bool(const std::filesystem::path&)>& accept);
 
 }  // namespace trevalo
