@@ -38,10 +38,11 @@ done
 if [ "${TREVALO_WINDOWS:-1}" = 1 ]; then
   echo "== windows: configure and build"
   cmake --preset windows >/dev/null
+  # Wine makes its prefix once, before the build lists the tests of two programs side by side in
+  # it and the tests run side by side.
+  scripts/wine.sh build/windows wineboot --init
   cmake --build --preset windows -j "$jobs"
   echo "== windows: tests under Wine"
-  # Wine makes its prefix once, before the tests run side by side in it.
-  scripts/wine.sh build/windows wineboot --init
   ctest --preset windows -j "$jobs"
   echo "== windows: zip"
   (cd build/windows && cpack)
