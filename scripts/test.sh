@@ -24,30 +24,31 @@ check check-includes
 check check-code-map
 
 for preset in ci ci-sanitize; do
-  echo "== $preset: configure and build"
+  echo "== $preset: configure and build (at ${SECONDS} s)"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   if [ "$preset" = ci ]; then
     # clang-tidy reads the compile database the ci preset has just written.
     check check-tidy
   fi
-  echo "== $preset: tests"
+  echo "== $preset: tests (at ${SECONDS} s)"
   ctest --preset "$preset" -j "$jobs"
 done
 
 if [ "${TREVALO_WINDOWS:-1}" = 1 ]; then
-  echo "== windows: configure and build"
+  echo "== windows: configure and build (at ${SECONDS} s)"
   cmake --preset windows >/dev/null
   # Wine makes its prefix once, before the build lists the tests of two programs side by side in
   # it and the tests run side by side.
   scripts/wine.sh build/windows wineboot --init
   cmake --build --preset windows -j "$jobs"
-  echo "== windows: tests under Wine"
+  echo "== windows: tests under Wine (at ${SECONDS} s)"
   ctest --preset windows -j "$jobs"
-  echo "== windows: zip"
+  echo "== windows: zip (at ${SECONDS} s)"
   (cd build/windows && cpack)
 fi
 
+echo "== done (at ${SECONDS} s)"
 if [ ${#failed[@]} -ne 0 ]; then
   echo "== failed checks: ${failed[*]}" >&2
   exit 1
