@@ -1,6 +1,6 @@
 # The Windows zip made by CPack: both programs, the README with its pictures, the example COMSPEC
 # for DOSBox, and the licence notices of what is linked into them (the MinGW-w64 runtime and
-# winpthreads, GCC's runtime, stb, zlib).
+# winpthreads, GCC's runtime, stb, xxHash, zlib).
 install(TARGETS trevalo trevalo-view RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs
@@ -10,6 +10,7 @@ install(FILES /usr/share/doc/mingw-w64-common/copyright
 install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
         DESTINATION licences RENAME gcc-runtime.txt)
 install(FILES /usr/share/doc/libstb-dev/copyright DESTINATION licences RENAME stb.txt)
+install(FILES /usr/share/doc/libxxhash-dev/copyright DESTINATION licences RENAME xxhash.txt)
 install(FILES /usr/share/doc/libz-mingw-w64/copyright DESTINATION licences RENAME zlib.txt)
 
 set(CPACK_GENERATOR ZIP)

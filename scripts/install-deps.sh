@@ -6,14 +6,14 @@ set -euo pipefail
 purpose=${1:-test}
 # run: what scripts/run.sh needs to build trevalo and trevalo-view. test: also the screenshots
 # tool (libpng), the tests, benchmarks and fuzzers, the .deb (dpkg-dev, for its computed
-# dependencies); and with TREVALO_WINDOWS=1 the Windows build and its tests (MinGW-w64, its zlib,
-# Wine).
+# dependencies), and the Windows build and its tests (MinGW-w64, its zlib, Wine) unless
+# TREVALO_WINDOWS=0.
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libncurses-dev libxxhash-dev libstb-dev)
 if [ "$purpose" = test ]; then
   # dosbox: the end-to-end tests start a real DOS program in it, drawing to no display.
   packages+=(libpng-dev clang clang-format clang-tidy libclang-rt-14-dev googletest libgtest-dev
              libgmock-dev libbenchmark-dev libvterm-dev tmux screen dpkg-dev dosbox)
-  if [ "${TREVALO_WINDOWS:-0}" = 1 ]; then
+  if [ "${TREVALO_WINDOWS:-1}" = 1 ]; then
     packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64)
   fi
 fi

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Checks the code's shape (format, include direction, code map, clang-tidy), then builds and runs
 # every test: GCC with warnings as errors, then Clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer (which also runs the fuzzers for a fixed number of runs), then, with
-# TREVALO_WINDOWS=1 only, the Windows programs cross-built with MinGW-w64, their unit and flow
-# tests under Wine, and their zip (off until the installation check's and the command line's
-# tests pass under Wine too). A failed check does not stop the builds and tests, but fails the
-# script at the end.
+# UndefinedBehaviorSanitizer (which also runs the fuzzers for a fixed number of runs), then the
+# Windows programs cross-built with MinGW-w64, their unit and flow tests under Wine, and their zip
+# (TREVALO_WINDOWS=0 leaves the Windows stage out). A failed check does not stop the builds and
+# tests, but fails the script at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,29 +24,31 @@ check check-includes
 check check-code-map
 
 for preset in ci ci-sanitize; do
-  echo "== $preset: configure and build"
+  echo "== $preset: configure and build (at ${SECONDS} s)"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   if [ "$preset" = ci ]; then
     # clang-tidy reads the compile database the ci preset has just written.
     check check-tidy
   fi
-  echo "== $preset: tests"
+  echo "== $preset: tests (at ${SECONDS} s)"
   ctest --preset "$preset" -j "$jobs"
 done
 
-if [ "${TREVALO_WINDOWS:-0}" = 1 ]; then
-  echo "== windows: configure and build"
+if [ "${TREVALO_WINDOWS:-1}" = 1 ]; then
+  echo "== windows: configure and build (at ${SECONDS} s)"
   cmake --preset windows >/dev/null
-  cmake --build --preset windows -j "$jobs"
-  echo "== windows: tests under Wine"
-  # Wine makes its prefix once, before the tests run side by side in it.
+  # Wine makes its prefix once, before the build lists the tests of two programs side by side in
+  # it and the tests run side by side.
   scripts/wine.sh build/windows wineboot --init
+  cmake --build --preset windows -j "$jobs"
+  echo "== windows: tests under Wine (at ${SECONDS} s)"
   ctest --preset windows -j "$jobs"
-  echo "== windows: zip"
+  echo "== windows: zip (at ${SECONDS} s)"
   (cd build/windows && cpack)
 fi
 
+echo "== done (at ${SECONDS} s)"
 if [ ${#failed[@]} -ne 0 ]; then
   echo "== failed checks: ${failed[*]}" >&2
   exit 1

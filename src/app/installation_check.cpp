@@ -12,13 +12,14 @@
 #include <string_view>
 
 #include "app/launcher.hpp"
-#include "app/program_check.hpp"
 #include "console/console.hpp"
 #include "console/headless_frontend.hpp"
 #include "dosname/dos_path.hpp"
 #include "dosname/dos_pattern.hpp"
 #include "intro/picture_viewer.hpp"
 #include "shell/command_line.hpp"
+#include "shell/program_kind.hpp"
+#include "shell/search_path.hpp"
 #include "squadron/mission_setup.hpp"
 #include "squadron/phase_selection.hpp"
 #include "squadron/squadrons.hpp"
@@ -208,10 +209,11 @@ CheckItem check_data_directory(const fs::path& data_directory) {
 }
 
 // COMSPEC, when set, carries out every command line: a name that is no program fails them all.
-CheckItem check_comspec(const fs::path& data_directory, const std::string& comspec) {
+CheckItem check_comspec(const fs::path& data_directory, const std::string& comspec,
+                        const HostConventions& host) {
     // A relative name is started from the directory a line runs in: the data directory first.
     const fs::path program = data_directory / comspec;
-    if (!is_executable(program)) {
+    if (!is_program_file(program, host)) {
         return {CheckMark::Fault, "COMSPEC",
                 comspec +
                     " is not a program that may be run, so every command line would fail: "
@@ -232,8 +234,13 @@ CheckItem check_game_directory(const fs::path& game_directory) {
 
 std::string program_finding(const fs::path& program, const CheckEnvironment& environment,
                             CheckMark& mark) {
-    switch (program_signature(program)) {
-        case ProgramSignature::Dos:
+    std::error_code error;
+    if (fs::file_size(program, error) == 0 && !error) {
+        mark = CheckMark::Warning;
+        return "an empty file, neither a DOS program nor one of this system: is it the right file?";
+    }
+    switch (classify_program(program, environment.host.native_format)) {
+        case ProgramKind::Dos:
             if (environment.comspec) {
                 return "DOS program, started through COMSPEC (" + *environment.comspec + ")";
             }
@@ -244,17 +251,15 @@ std::string program_finding(const fs::path& program, const CheckEnvironment& env
             if (!environment.emulator_problem.empty()) {
                 return environment.emulator_problem;
             }
-            return "DOS program and no DOS emulator to start it: install one (apt-get install "
-                   "dosbox) or name it in TREVALO_EMULATOR";
-        case ProgramSignature::Native:
-            if (!is_executable(program)) {
+            return "DOS program and no DOS emulator to start it: " +
+                   std::string(environment.host.emulator_advice) +
+                   " or name it in TREVALO_EMULATOR";
+        case ProgramKind::Native:
+            if (!is_program_file(program, environment.host)) {
                 mark = CheckMark::Fault;
                 return "a program of this system that may not be run: chmod +x " + program.string();
             }
             return "a program of this system";
-        case ProgramSignature::Unknown:
-            mark = CheckMark::Warning;
-            return "neither a DOS program nor one of this system: is it the right file?";
     }
     return {};
 }
@@ -466,7 +471,7 @@ std::vector<CheckItem> check_installation(const fs::path& data_directory,
     // The launcher moves to ".." of the data directory: the game directory is its parent.
     const fs::path game_directory = data_directory.parent_path();
     if (environment.comspec) {
-        items.push_back(check_comspec(data_directory, *environment.comspec));
+        items.push_back(check_comspec(data_directory, *environment.comspec, environment.host));
     }
     items.push_back(check_game_directory(game_directory));
     for (std::size_t variant = 0; variant < launch_variant_count; ++variant) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/host_conventions.hpp"
+
 namespace trevalo {
 
 enum class CheckMark : std::uint8_t { Ok, Warning, Fault };
@@ -25,6 +27,7 @@ struct CheckEnvironment {
     std::string emulator_problem;  // why there is none, when the look-up said ("it is a DOS ...")
     // Free bytes where the set-up copies to; nothing: ask the file system.
     std::optional<std::uintmax_t> available_bytes;
+    HostConventions host;  // which programs are the system's own and may be run
 };
 
 // Checks the installation around the data directory (the game directory is its parent). Reads

@@ -18,6 +18,7 @@
 #include "app/system_setup.hpp"
 #include "platform/command_options.hpp"
 #include "platform/file_copy.hpp"
+#include "platform/host.hpp"
 #include "platform/terminal_frontend.hpp"
 #include "shell/leftovers.hpp"
 
@@ -91,12 +92,15 @@ int run_check() {
     if (!data_directory) {
         return 3;
     }
+    trevalo::HostConventions host = trevalo::this_host_conventions();
     std::string emulator_problem;
-    std::optional<std::filesystem::path> emulator = trevalo::find_dos_emulator(emulator_problem);
+    std::optional<std::filesystem::path> emulator =
+        trevalo::find_dos_emulator(host, emulator_problem);
     const trevalo::CheckEnvironment environment{.comspec = trevalo::comspec_from_environment(),
                                                 .emulator = std::move(emulator),
                                                 .emulator_problem = std::move(emulator_problem),
-                                                .available_bytes = std::nullopt};
+                                                .available_bytes = std::nullopt,
+                                                .host = std::move(host)};
     std::vector<trevalo::CheckItem> items =
         trevalo::check_installation(*data_directory, environment);
     items.push_back(trevalo::kept_originals_item(trevalo::count_kept_originals(*data_directory)));

@@ -1,34 +1,18 @@
-// What kind of program a file holds, and the DOS emulator this machine would start DOS programs in.
+// The DOS emulator this machine would start DOS programs in, for the installation check.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string_view>
+#include <string>
+
+#include "shell/host_conventions.hpp"
 
 namespace trevalo {
 
-enum class ProgramSignature : std::uint8_t {
-    Dos,      // an MS-DOS executable ("MZ")
-    Native,   // a program of this system: an ELF file or a "#!" script
-    Unknown,  // anything else, an empty file included
-};
-
-// The kind told by the file's first bytes: "MZ" or "ZM", "\x7fELF", "#!".
-ProgramSignature program_signature_of_bytes(std::string_view first_bytes);
-// The kind of a file; Unknown when it cannot be read.
-ProgramSignature program_signature(const std::filesystem::path& file);
-
-// Whether the file's permissions let someone run it.
-bool is_executable(const std::filesystem::path& file);
-
 // The emulator DOS programs would be started in, found as the launch finds it (TREVALO_EMULATOR,
-// or the first known emulator on PATH, which needs a display); nothing, with the reason in
-// `problem` ("it is a DOS program, and ..."), when there is none.
-std::optional<std::filesystem::path> find_dos_emulator(std::string& problem);
-
-// A program name looked up in each folder of a PATH-style list; a name with a "/" is taken as is.
-std::optional<std::filesystem::path> find_in_search_path(std::string_view name,
-                                                         std::string_view search_path);
+// or the first known emulator on PATH or where it installs, which needs a display); nothing, with
+// the reason in `problem` ("it is a DOS program, and ..."), when there is none.
+std::optional<std::filesystem::path> find_dos_emulator(const HostConventions& host,
+                                                       std::string& problem);
 
 }  // namespace trevalo

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "dosname/path_text.hpp"
 #include "platform/command_interpreter.hpp"
 #include "platform/file_copy.hpp"
+#include "platform/host.hpp"
 #include "platform/process.hpp"
 #include "shell/comspec_runner.hpp"
 #include "shell/dos_emulator.hpp"
@@ -24,19 +26,21 @@ std::unique_ptr<Shell> make_system_shell(Console& console) {
     std::filesystem::path working_directory = std::filesystem::current_path(error);
     // Found once, as an absolute path: the launch's change of directory cannot lose it.
     std::optional<std::string> comspec = comspec_from_environment();
+    HostConventions host = this_host_conventions();
     if (comspec) {
         const char* search_path = std::getenv("PATH");
-        comspec =
-            find_comspec(*comspec, working_directory, search_path ? search_path : "").string();
+        comspec = utf8_of_path(
+            find_comspec(*comspec, working_directory, search_path ? search_path : "", host));
     }
     return std::make_unique<SystemShell>(
-        console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
-                            .copier = std::make_unique<SystemFileCopier>(),
-                            .comspec = std::move(comspec),
-                            .working_directory = std::move(working_directory),
-                            .keep_originals = true,
-                            .emulators = read_emulator_settings(
-                                [](const char* name) { return std::getenv(name); })});
+        console,
+        ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
+                   .copier = std::make_unique<SystemFileCopier>(),
+                   .comspec = std::move(comspec),
+                   .working_directory = std::move(working_directory),
+                   .keep_originals = true,
+                   .emulators = read_emulator_settings(
+                       [](const char* name) { return std::getenv(name); }, std::move(host))});
 }
 
 }  // namespace trevalo

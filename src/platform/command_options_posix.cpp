@@ -55,13 +55,17 @@ ParsedCommand parse_command_options(int argc, char** argv, std::span<const Comma
             return parsed;
         }
         if (found == ':') {
-            parsed.error =
-                optopt >= first_long_answer
-                    ? "option '--" +
-                          std::string(table[static_cast<std::size_t>(optopt - first_long_answer)]
-                                          .long_name) +
-                          "' needs a value"
-                    : "option '-" + std::string(1, static_cast<char>(optopt)) + "' needs a value";
+            if (optopt >= first_long_answer) {
+                // MinGW-w64's getopt_long answers ':' for a value given to an option that takes
+                // none, where glibc's answers '?': the table says which it is.
+                const CommandOption& entry =
+                    table[static_cast<std::size_t>(optopt - first_long_answer)];
+                parsed.error = "option '--" + std::string(entry.long_name) +
+                               (entry.takes_value ? "' needs a value" : "' takes no value");
+            } else {
+                parsed.error =
+                    "option '-" + std::string(1, static_cast<char>(optopt)) + "' needs a value";
+            }
             return parsed;
         }
         const CommandOption* entry = nullptr;

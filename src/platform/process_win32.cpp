@@ -54,10 +54,11 @@ private:
     HANDLE m_handle = nullptr;
 };
 
-// The list of handles a captured program inherits, deleted with its storage.
+// The list of handles a program inherits, deleted with its storage: only these, whatever else
+// this process holds.
 class InheritedHandles {
 public:
-    InheritedHandles(HANDLE input, HANDLE output) : m_handles{input, output} {
+    explicit InheritedHandles(std::vector<HANDLE> handles) : m_handles(std::move(handles)) {
         SIZE_T size = 0;
         InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
         m_storage.resize(size);
@@ -66,8 +67,9 @@ public:
             return;
         }
         m_list = list;
-        if (UpdateProcThreadAttribute(m_list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, m_handles,
-                                      sizeof m_handles, nullptr, nullptr) == 0) {
+        if (UpdateProcThreadAttribute(m_list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                      m_handles.data(), m_handles.size() * sizeof(HANDLE), nullptr,
+                                      nullptr) == 0) {
             DeleteProcThreadAttributeList(m_list);
             m_list = nullptr;
         }
@@ -83,10 +85,35 @@ public:
     LPPROC_THREAD_ATTRIBUTE_LIST get() const { return m_list; }
 
 private:
-    HANDLE m_handles[2];
+    std::vector<HANDLE> m_handles;
     std::vector<char> m_storage;
     LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
 };
+
+// A file for a program's console output, emptied first; NUL when it cannot be written, so that
+// the output is dropped rather than shown over the screen.
+HANDLE open_output_file(const std::filesystem::path& file) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE output = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        output = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &inheritable, OPEN_EXISTING, 0, nullptr);
+    }
+    return output;
+}
+
+// The console's input for a program whose output goes to a file, when this process may hand it
+// on; otherwise none (an emulator draws and reads in a window of its own).
+HANDLE inheritable_console_input() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD flags = 0;
+    if (input == nullptr || input == INVALID_HANDLE_VALUE ||
+        GetHandleInformation(input, &flags) == 0 || (flags & HANDLE_FLAG_INHERIT) == 0) {
+        return nullptr;
+    }
+    return input;
+}
 
 // While a program has the console, Ctrl+C and Ctrl+Break are its business: this process ignores
 // them until it ends, as a command interpreter does. A handler, unlike the ignore flag, is not
@@ -185,24 +212,38 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
         startup.StartupInfo.hStdInput = no_input.get();
         startup.StartupInfo.hStdOutput = output_write.get();
         startup.StartupInfo.hStdError = output_write.get();
-        // Only these two handles go to the program, whatever else this process holds.
-        inherited.emplace(no_input.get(), output_write.get());
+        inherited.emplace(std::vector<HANDLE>{no_input.get(), output_write.get()});
         if (inherited->get() == nullptr) {
             outcome.start_error = start_error_of(GetLastError());
             return outcome;
         }
         startup.lpAttributeList = inherited->get();
+    } else if (!request.output_file.empty()) {
+        output_write.reset(open_output_file(request.output_file));
+        if (output_write.get() != nullptr) {
+            const HANDLE input = inheritable_console_input();
+            startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+            startup.StartupInfo.hStdInput = input;
+            startup.StartupInfo.hStdOutput = output_write.get();
+            startup.StartupInfo.hStdError = output_write.get();
+            inherited.emplace(input != nullptr ? std::vector<HANDLE>{input, output_write.get()}
+                                               : std::vector<HANDLE>{output_write.get()});
+            if (inherited->get() == nullptr) {
+                outcome.start_error = start_error_of(GetLastError());
+                return outcome;
+            }
+            startup.lpAttributeList = inherited->get();
+        }
     }
 
     const std::wstring program = request.program.wstring();
     const std::wstring folder = request.working_directory.wstring();
     InterruptsIgnored interrupts(!request.capture_output);
     PROCESS_INFORMATION process{};
-    const BOOL started =
-        CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr,
-                       request.capture_output ? TRUE : FALSE,
-                       request.capture_output ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr,
-                       folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &process);
+    const BOOL started = CreateProcessW(
+        program.c_str(), command_line.data(), nullptr, nullptr, inherited ? TRUE : FALSE,
+        inherited ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr,
+        folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &process);
     const DWORD start_error = GetLastError();
     output_write.reset();  // the pipe ends when the program and its children close theirs
     no_input.reset();

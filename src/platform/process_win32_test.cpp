@@ -84,5 +84,23 @@ TEST_F(ProcessRunnerTest, TellsWhyAProgramCouldNotStart) {
     EXPECT_EQ(run(tree.root()).start_error, StartError::NotRunnable);
 }
 
+// An emulator's console chatter goes into its log, emptied first, and never onto the screen.
+TEST_F(ProcessRunnerTest, OutputForAFileGoesIntoItFromBothStreams) {
+    ProcessRequest request;
+    request.program = fs::path(TREVALO_TEST_CHILD);
+    request.arguments = {"args", "one"};
+    request.working_directory = tree.root();
+    request.output_file = tree.write("state/emulator.log", "an older run's messages\n");
+    const ProcessOutcome outcome = runner.run(request);
+    ASSERT_EQ(outcome.start_error, StartError::None);
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(tree.read("state/emulator.log"), "one|\nerr\n" + tree.root().string() + "\n");
+    // A log that cannot be written: the output is dropped, the program still runs.
+    request.output_file = tree / "no such folder/emulator.log";
+    EXPECT_EQ(runner.run(request).exit_status, 0);
+    EXPECT_FALSE(fs::exists(request.output_file));
+}
+
 }  // namespace
 }  // namespace trevalo

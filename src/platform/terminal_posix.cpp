@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,11 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_input.hpp"
 #include "platform/pc_clock.hpp"
 #include "platform/terminal_frontend.hpp"
 #include "platform/terminal_signals.hpp"
 #include "platform/terminfo.hpp"
-#include "terminal/key_decoder.hpp"
 #include "terminal/terminal_renderer.hpp"
 #include "terminal/terminal_traits.hpp"
 
@@ -35,8 +34,6 @@ constexpr std::string_view give_back_sequence = "\x1b[m\x1b[?25h\x1b[?7h\x1b[?10
 // A signal may cut a frame short, inside its synchronized output: the handlers end it too.
 constexpr std::string_view end_synchronized_output = "\x1b[?2026l";
 
-// A lone ESC is the Escape key when no byte follows it within this time.
-constexpr std::int64_t escape_timeout_ns = 50'000'000;
 // How long the terminal has to answer the queries at start; no answer means no pictures. Every
 // common terminal answers the last query at once, which ends the wait; the limit leaves time to a
 // terminal that is still starting, and is what one that never answers costs.
@@ -53,16 +50,8 @@ constexpr std::string_view capability_query =
 constexpr int palette_query_index = 248;
 constexpr std::string_view palette_query = "\x1b]4;248;?\x1b\\";
 
-constexpr std::int64_t nanoseconds_per_second = pc_clock::nanoseconds_per_second;
 using pc_clock::milliseconds_until;
-using pc_clock::nanoseconds_from_ticks;
 using pc_clock::ticks_from_nanoseconds;
-
-std::int64_t monotonic_nanoseconds() {
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC, &time);
-    return static_cast<std::int64_t>(time.tv_sec) * nanoseconds_per_second + time.tv_nsec;
-}
 
 void write_all(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -103,17 +92,15 @@ struct TerminalFrontend::State {
     termios raw{};  // the original settings with cfmakeraw(): no echo, no line editing, no signals
     bool holding = false;  // raw mode and the alternate screen are in force
     bool closed = false;
-    bool input_closed = false;
     int resize_fd = -1;
     TerminalRenderer renderer;
-    KeyDecoder decoder;
+    KeyInput keys;
     // The view last presented, drawn again after a resize. It refers to the console's screens,
     // which live as long as the console that presents through this front end.
     std::optional<ConsoleView> last_view;
     std::string frame;
-    std::int64_t sequence_started_ns = 0;  // when the decoder began to wait for a sequence's rest
-    CellPixels queried_cell;               // from the terminal's answer at start, 0 x 0 without one
-    bool has_palette256 = false;           // the terminal told a colour of the 256-colour palette
+    CellPixels queried_cell;      // from the terminal's answer at start, 0 x 0 without one
+    bool has_palette256 = false;  // the terminal told a colour of the 256-colour palette
 
     void take_over() {
         tcsetattr(input_fd, TCSADRAIN, &raw);
@@ -189,7 +176,7 @@ struct TerminalFrontend::State {
         const int ready = poll(descriptors, count, timeout_ms);
         if (ready < 0) {
             if (errno != EINTR && errno != EAGAIN) {
-                input_closed = true;  // poll cannot wait on the terminal: no key will come
+                keys.close();  // poll cannot wait on the terminal: no key will come
             }
             return;
         }
@@ -203,33 +190,10 @@ struct TerminalFrontend::State {
         char buffer[4096];
         const ssize_t size = read(input_fd, buffer, sizeof buffer);
         if (size > 0) {
-            decoder.feed(std::string_view(buffer, static_cast<std::size_t>(size)));
-            if (decoder.waiting_for_more()) {
-                sequence_started_ns = monotonic_nanoseconds();
-            }
+            keys.feed(std::string_view(buffer, static_cast<std::size_t>(size)));
         } else if (size == 0 || (errno != EINTR && errno != EAGAIN)) {
-            input_closed = true;  // end of file, or the terminal hung up (EIO)
+            keys.close();  // end of file, or the terminal hung up (EIO)
         }
-    }
-
-    // A decoded key, if any; terminal answers that come late are dropped.
-    std::optional<KeyEvent> take_key() {
-        while (decoder.next_report()) {
-        }
-        return decoder.next_key();
-    }
-
-    // Ends a sequence whose rest did not come in time; the time left to wait for it otherwise.
-    std::optional<std::int64_t> settle_pending(std::int64_t now_ns) {
-        if (!decoder.waiting_for_more()) {
-            return std::nullopt;
-        }
-        const std::int64_t left = sequence_started_ns + escape_timeout_ns - now_ns;
-        if (left <= 0) {
-            decoder.finish_pending();
-            return std::nullopt;
-        }
-        return left;
     }
 
     // Asks the terminal which picture protocols it speaks (and, when `palette` is set, whether it
@@ -242,13 +206,13 @@ struct TerminalFrontend::State {
         const std::int64_t deadline = monotonic_nanoseconds() + query_timeout_ns;
         bool kitty = false;
         std::optional<std::vector<int>> attributes;
-        while (!attributes && !input_closed) {
+        while (!attributes && !keys.closed()) {
             const std::int64_t left = deadline - monotonic_nanoseconds();
             if (left <= 0) {
                 break;
             }
             pump(milliseconds_until(left));
-            while (auto report = decoder.next_report()) {
+            while (auto report = keys.decoder().next_report()) {
                 if (kitty_graphics_accepted(*report, kitty_query_id)) {
                     kitty = true;
                 } else if (auto found = primary_device_attributes(*report)) {
@@ -382,46 +346,12 @@ Ticks TerminalFrontend::now() {
 
 InputEvent TerminalFrontend::wait_for_key(std::optional<Ticks> deadline) {
     State& state = *m_state;
-    const std::optional<std::int64_t> deadline_ns =
-        deadline ? std::optional(nanoseconds_from_ticks(*deadline)) : std::nullopt;
-    for (;;) {
-        if (const auto key = state.take_key()) {
-            return InputEvent{InputStatus::Key, *key};
-        }
-        if (state.input_closed) {
-            return InputEvent{InputStatus::Closed, {}};
-        }
-        const std::int64_t now_ns = monotonic_nanoseconds();
-        int timeout_ms = -1;
-        if (deadline_ns) {
-            if (now_ns >= *deadline_ns) {
-                return InputEvent{InputStatus::Timeout, {}};
-            }
-            timeout_ms = milliseconds_until(*deadline_ns - now_ns);
-        }
-        if (const auto pending = state.settle_pending(now_ns)) {
-            const int pending_ms = milliseconds_until(*pending);
-            timeout_ms = timeout_ms < 0 ? pending_ms : std::min(timeout_ms, pending_ms);
-        } else if (state.decoder.has_key()) {
-            continue;  // the sequence just settled into a key
-        }
-        state.pump(timeout_ms);
-    }
+    return state.keys.wait_for_key(deadline, [&](int timeout_ms) { state.pump(timeout_ms); });
 }
 
 InputEvent TerminalFrontend::poll_key() {
     State& state = *m_state;
-    if (const auto key = state.take_key()) {
-        return InputEvent{InputStatus::Key, *key};
-    }
-    if (!state.input_closed) {
-        state.pump(0);
-        state.settle_pending(monotonic_nanoseconds());
-    }
-    if (const auto key = state.take_key()) {
-        return InputEvent{InputStatus::Key, *key};
-    }
-    return InputEvent{state.input_closed ? InputStatus::Closed : InputStatus::Timeout, {}};
+    return state.keys.poll_key([&](int timeout_ms) { state.pump(timeout_ms); });
 }
 
 }  // namespace trevalo

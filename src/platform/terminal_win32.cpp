@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/console_events.hpp"
+#include "platform/key_input.hpp"
 #include "platform/pc_clock.hpp"
 #include "platform/terminal_frontend.hpp"
-#include "terminal/key_decoder.hpp"
 #include "terminal/terminal_renderer.hpp"
 
 namespace trevalo {
@@ -25,8 +24,6 @@ constexpr std::string_view take_over_sequence = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 // on, main screen back.
 constexpr std::string_view give_back_sequence = "\x1b[?2026l\x1b[m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
-// A lone ESC is the Escape key when no byte follows it within this time.
-constexpr std::int64_t escape_timeout_ns = 50'000'000;
 // Output: sequences interpreted, and a line feed that does not return the cursor (as terminals
 // do, so the renderer's moves mean the same). Input: keys as terminal sequences, Ctrl+C a key,
 // no echo and no line editing, window size changes reported.
@@ -51,12 +48,6 @@ constexpr std::array<VirtualKeySequence, 22> virtual_key_sequences{{
     {VK_F9, "\x1b[20~"},   {VK_F10, "\x1b[21~"},   {VK_F11, "\x1b[23~"},   {VK_F12, "\x1b[24~"},
 }};
 // clang-format on
-
-std::int64_t monotonic_nanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // UTF-8 (as the renderer writes) to the console's UTF-16; written by WriteConsoleW, which shows
 // every character whatever code page the console is in.
@@ -103,15 +94,13 @@ struct TerminalFrontend::State {
     console_events::ConsoleModes original;
     bool holding = false;  // the console's modes and the alternate screen are in force
     bool closed = false;
-    bool input_closed = false;
     TerminalRenderer renderer;
-    KeyDecoder decoder;
+    KeyInput keys;
     // The view last presented, drawn again after a resize. It refers to the console's screens,
     // which live as long as the console that presents through this front end.
     std::optional<ConsoleView> last_view;
     std::string frame;
-    std::int64_t sequence_started_ns = 0;  // when the decoder began to wait for a sequence's rest
-    wchar_t high_surrogate = 0;            // the first half of a character typed in two records
+    wchar_t high_surrogate = 0;  // the first half of a character typed in two records
 
     void write_all(std::string_view bytes) const {
         const std::wstring wide = wide_from_utf8(bytes);
@@ -246,7 +235,7 @@ struct TerminalFrontend::State {
         DWORD available = 0;
         if (ready != WAIT_OBJECT_0 ||
             GetNumberOfConsoleInputEvents(original.input, &available) == 0) {
-            input_closed = true;  // the console cannot be waited on: no key will come
+            keys.close();  // the console cannot be waited on: no key will come
             return;
         }
         if (available == 0) {
@@ -256,7 +245,7 @@ struct TerminalFrontend::State {
         DWORD count = 0;
         if (ReadConsoleInputW(original.input, records, std::min<DWORD>(available, 256), &count) ==
             0) {
-            input_closed = true;
+            keys.close();
             return;
         }
         std::string bytes;
@@ -268,31 +257,8 @@ struct TerminalFrontend::State {
             repaint();
         }
         if (!bytes.empty()) {
-            decoder.feed(bytes);
-            if (decoder.waiting_for_more()) {
-                sequence_started_ns = monotonic_nanoseconds();
-            }
+            keys.feed(bytes);
         }
-    }
-
-    // A decoded key, if any; terminal answers that come late are dropped.
-    std::optional<KeyEvent> take_key() {
-        while (decoder.next_report()) {
-        }
-        return decoder.next_key();
-    }
-
-    // Ends a sequence whose rest did not come in time; the time left to wait for it otherwise.
-    std::optional<std::int64_t> settle_pending(std::int64_t now_ns) {
-        if (!decoder.waiting_for_more()) {
-            return std::nullopt;
-        }
-        const std::int64_t left = sequence_started_ns + escape_timeout_ns - now_ns;
-        if (left <= 0) {
-            decoder.finish_pending();
-            return std::nullopt;
-        }
-        return left;
     }
 };
 
@@ -392,46 +358,12 @@ Ticks TerminalFrontend::now() {
 
 InputEvent TerminalFrontend::wait_for_key(std::optional<Ticks> deadline) {
     State& state = *m_state;
-    const std::optional<std::int64_t> deadline_ns =
-        deadline ? std::optional(pc_clock::nanoseconds_from_ticks(*deadline)) : std::nullopt;
-    for (;;) {
-        if (const auto key = state.take_key()) {
-            return InputEvent{InputStatus::Key, *key};
-        }
-        if (state.input_closed) {
-            return InputEvent{InputStatus::Closed, {}};
-        }
-        const std::int64_t now_ns = monotonic_nanoseconds();
-        int timeout_ms = -1;
-        if (deadline_ns) {
-            if (now_ns >= *deadline_ns) {
-                return InputEvent{InputStatus::Timeout, {}};
-            }
-            timeout_ms = pc_clock::milliseconds_until(*deadline_ns - now_ns);
-        }
-        if (const auto pending = state.settle_pending(now_ns)) {
-            const int pending_ms = pc_clock::milliseconds_until(*pending);
-            timeout_ms = timeout_ms < 0 ? pending_ms : std::min(timeout_ms, pending_ms);
-        } else if (state.decoder.has_key()) {
-            continue;  // the sequence just settled into a key
-        }
-        state.pump(timeout_ms);
-    }
+    return state.keys.wait_for_key(deadline, [&](int timeout_ms) { state.pump(timeout_ms); });
 }
 
 InputEvent TerminalFrontend::poll_key() {
     State& state = *m_state;
-    if (const auto key = state.take_key()) {
-        return InputEvent{InputStatus::Key, *key};
-    }
-    if (!state.input_closed) {
-        state.pump(0);
-        state.settle_pending(monotonic_nanoseconds());
-    }
-    if (const auto key = state.take_key()) {
-        return InputEvent{InputStatus::Key, *key};
-    }
-    return InputEvent{state.input_closed ? InputStatus::Closed : InputStatus::Timeout, {}};
+    return state.keys.poll_key([&](int timeout_ms) { state.pump(timeout_ms); });
 }
 
 }  // namespace trevalo

@@ -391,7 +391,8 @@ LineResult BuiltinInterpreter::rename(const CommandLine& command,
 Status BuiltinInterpreter::check_startable(std::string_view path,
                                            const fs::path& working_directory) {
     const std::optional<fs::path> program = resolve_dos_path(working_directory, path);
-    if (!program || is_folder(*program) || classify_program(*program) == ProgramKind::Native) {
+    if (!program || is_folder(*program) ||
+        classify_program(*program, m_emulators.host.native_format) == ProgramKind::Native) {
         return {};
     }
     const EmulatorChoice choice = choose_emulator(m_emulators, path);
@@ -410,7 +411,7 @@ Status BuiltinInterpreter::start_program(const CommandLine& command, std::string
                                   " cannot be started: there is no such program in " +
                                   working_directory.string());
     }
-    if (classify_program(*program) == ProgramKind::Dos) {
+    if (classify_program(*program, m_emulators.host.native_format) == ProgramKind::Dos) {
         return start_in_emulator(*program, line, working_directory);
     }
     ProcessRequest request;

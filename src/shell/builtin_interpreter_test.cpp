@@ -9,6 +9,7 @@
 #include "support/screen_text.hpp"
 #include "support/stand_in_emulators.hpp"
 #include "support/temporary_tree.hpp"
+#include "support/test_host.hpp"
 
 namespace fs = std::filesystem;
 
@@ -231,9 +232,12 @@ TEST_F(BuiltinInterpreterTest, AProgramThatIsNotThereOrCannotRunEndsTheRunWithAR
 class DosProgramTest : public BuiltinInterpreterTest {
 protected:
     fs::path emulator(std::string_view name) {
-        return testing::write_program(tree, "bin/" + std::string(name), "#!/bin/sh\n");
+        return testing::write_program(tree, "bin/" + testing::program_file_name(name),
+                                      "#!/bin/sh\n");
     }
-    EmulatorSettings settings() const { return testing::emulators_in_bin(tree); }
+    EmulatorSettings settings() const {
+        return testing::emulators_in_bin(tree, testing::test_host_conventions());
+    }
     BuiltinInterpreter with(EmulatorSettings emulators) {
         return BuiltinInterpreter(console, runner, copier, std::move(emulators));
     }
@@ -308,6 +312,9 @@ TEST_F(DosProgramTest, WithoutAnEmulatorOrADisplayNothingIsStarted) {
         {no_display, "KOV.EXE is a DOS program, and dosbox needs a graphical display"},
     };
     for (const auto& [emulators, message] : cases) {
+        if (emulators.host.always_has_display && !emulators.has_display) {
+            continue;  // Windows: there is always a desktop
+        }
         BuiltinInterpreter dos = with(emulators);
         for (const Status& status :
              {dos.run("KOV.EXE", tree.root()), dos.check_startable("KOV.EXE", tree.root())}) {
@@ -319,9 +326,7 @@ TEST_F(DosProgramTest, WithoutAnEmulatorOrADisplayNothingIsStarted) {
     EXPECT_TRUE(runner.requests.empty());
     EXPECT_EQ(keyboard.suspends(), 0);
     // The check passes a DOS program with an emulator, any native program, and a missing file.
-    tree.write("native.exe",
-               "\x7f"
-               "ELF");
+    tree.write("native.exe", testing::native_program_bytes());
     BuiltinInterpreter dos = with(dos_only_here);
     BuiltinInterpreter none = with(nothing_on_path);
     EXPECT_TRUE(dos.check_startable("kov.exe", tree.root()).ok());

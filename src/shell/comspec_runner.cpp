@@ -4,8 +4,10 @@
 #include <string>
 
 #include "console/fatal_location.hpp"
+#include "dosname/path_text.hpp"
 #include "shell/command_line.hpp"
 #include "shell/program_output.hpp"
+#include "shell/search_path.hpp"
 #include "shell/shell.hpp"
 
 namespace trevalo {
@@ -40,31 +42,24 @@ std::string start_failure_cause(std::string_view comspec, StartError error) {
 
 std::filesystem::path find_comspec(std::string_view comspec,
                                    const std::filesystem::path& working_directory,
-                                   std::string_view search_path) {
+                                   std::string_view search_path, const HostConventions& host) {
     namespace fs = std::filesystem;
-    const fs::path named{std::string(comspec)};
-    if (comspec.find('/') == std::string_view::npos) {
-        while (!search_path.empty()) {
-            const std::size_t colon = search_path.find(':');
-            const std::string_view folder = search_path.substr(0, colon);
-            search_path = colon == std::string_view::npos ? std::string_view{}
-                                                          : search_path.substr(colon + 1);
-            fs::path candidate =
-                (working_directory / fs::path(std::string(folder.empty() ? "." : folder)) / named)
-                    .lexically_normal();
-            std::error_code error;
-            if (fs::is_regular_file(candidate, error)) {
-                return candidate;
-            }
-        }
+    const auto is_file = [](const fs::path& file) {
+        std::error_code error;
+        return fs::is_regular_file(file, error);
+    };
+    if (auto found = find_on_search_path(comspec, search_path, host, EmptyEntry::WorkingFolder,
+                                         is_file, working_directory)) {
+        return *found;
     }
+    const fs::path named{std::string(comspec)};
     return named.is_absolute() ? named : (working_directory / named).lexically_normal();
 }
 
 Status run_with_comspec(Console& console, ProcessRunner& runner, std::string_view comspec,
                         std::string_view line, const std::filesystem::path& working_directory) {
     ProcessRequest request;
-    request.program = std::filesystem::path(comspec);
+    request.program = path_of_utf8(comspec);  // COMSPEC was found once, and kept as UTF-8
     request.arguments = {"/C", std::string(line)};
     request.working_directory = working_directory;
     request.capture_output = is_file_command(line);

@@ -6,6 +6,7 @@
 
 #include "console/console.hpp"
 #include "console/result.hpp"
+#include "shell/host_conventions.hpp"
 #include "shell/process_runner.hpp"
 
 namespace trevalo {
@@ -26,7 +27,7 @@ namespace trevalo {
 // (then in the starting folder, as DOS would).
 std::filesystem::path find_comspec(std::string_view comspec,
                                    const std::filesystem::path& working_directory,
-                                   std::string_view search_path);
+                                   std::string_view search_path, const HostConventions& host);
 
 Status run_with_comspec(Console& console, ProcessRunner& runner, std::string_view comspec,
                         std::string_view line, const std::filesystem::path& working_directory);

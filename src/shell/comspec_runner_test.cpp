@@ -9,6 +9,7 @@
 #include "support/fake_process_runner.hpp"
 #include "support/screen_text.hpp"
 #include "support/temporary_tree.hpp"
+#include "support/test_host.hpp"
 
 namespace fs = std::filesystem;
 
@@ -123,21 +124,39 @@ TEST_F(ComspecRunnerTest, AFileCommandFailsByItsStatusAndTheGameNever) {
 TEST(FindComspecTest, TheInterpreterIsNamedByAnAbsolutePathOnceAndForAll) {
     testing::TemporaryTree tree;
     tree.write("bin/dosshell", "#!/bin/sh\n");
-    const std::string path = "/nonexistent:" + (tree / "bin").string();
+    // The conventions of the system the tests run on, which the temporary folder's path follows.
+    const HostConventions host = testing::test_host_conventions();
+    const std::string path =
+        "/nonexistent" + std::string(1, host.search_path_separator) + (tree / "bin").string();
+    // On Windows a path from the root is on the starting folder's drive.
+    const std::string drive = tree.root().root_name().string();
     struct Case {
         std::string_view comspec;
         fs::path expected;
     };
     const Case cases[] = {
-        {"/opt/dos/command.com", "/opt/dos/command.com"},
+        {"/opt/dos/command.com", drive + "/opt/dos/command.com"},
         {"tools/comspec.sh", tree / "data/tools/comspec.sh"},
         {"../comspec.sh", tree / "comspec.sh"},
         {"dosshell", tree / "bin/dosshell"},         // a bare name along the search path
         {"nothere.com", tree / "data/nothere.com"},  // not found: the starting folder, as on DOS
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(find_comspec(test.comspec, tree / "data", path), test.expected) << test.comspec;
+        EXPECT_EQ(find_comspec(test.comspec, tree / "data", path, host), test.expected)
+            << test.comspec;
     }
+}
+
+TEST(FindComspecTest, OnWindowsTheSearchPathHasSemicolonsAndNamesTheirExtensions) {
+    testing::TemporaryTree tree;
+    tree.write("bin/4DOS.EXE", "MZ");
+    const HostConventions windows = windows_host_conventions([](const char*) { return nullptr; });
+    const std::string path = "C:\\nowhere;" + (tree / "bin").string();
+    EXPECT_EQ(find_comspec("4DOS", tree / "data", path, windows), tree / "bin/4DOS.EXE");
+    EXPECT_EQ(find_comspec("4DOS.EXE", tree / "data", path, windows), tree / "bin/4DOS.EXE");
+    // With a colon's meaning on POSIX systems, the same list is one folder that does not exist.
+    EXPECT_EQ(find_comspec("4DOS", tree / "data", path, posix_host_conventions()),
+              tree / "data/4DOS");
 }
 
 }  // namespace

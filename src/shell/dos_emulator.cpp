@@ -3,6 +3,9 @@
 
 #include <fstream>
 
+#include "dosname/dos_pattern.hpp"
+#include "shell/search_path.hpp"
+
 namespace fs = std::filesystem;
 
 namespace trevalo {
@@ -15,21 +18,27 @@ bool is_set(const char* value) {
     return value != nullptr && *value != '\0';
 }
 
-// The program a name stands for along a search path. Empty entries are skipped: they would mean
-// the working folder, the game directory, which is no place to find an emulator in.
-std::optional<fs::path> find_on_path(std::string_view name, std::string_view search_path,
+// An emulator along PATH (empty entries skipped: they would mean the working folder, the game
+// directory, which is no place to find an emulator in), then in the "DOSBox..." folders of the
+// host's install roots, where Windows installers put it.
+std::optional<fs::path> find_on_path(std::string_view name, const EmulatorSettings& settings,
                                      const std::function<bool(const fs::path&)>& is_program) {
-    while (!search_path.empty()) {
-        const std::size_t colon = search_path.find(':');
-        const std::string_view folder = search_path.substr(0, colon);
-        search_path =
-            colon == std::string_view::npos ? std::string_view{} : search_path.substr(colon + 1);
-        if (folder.empty()) {
-            continue;
-        }
-        fs::path candidate = fs::path(folder) / name;
-        if (is_program(candidate)) {
-            return candidate;
+    if (auto found = find_on_search_path(name, settings.search_path, settings.host,
+                                         EmptyEntry::Skipped, is_program)) {
+        return found;
+    }
+    for (const fs::path& root : settings.host.emulator_install_roots) {
+        std::error_code error;
+        for (fs::directory_iterator entry(root, error), end; !error && entry != end;
+             entry.increment(error)) {
+            const std::string folder = entry->path().filename().string();
+            if (folder.size() >= 6 && same_name(std::string_view(folder).substr(0, 6), "dosbox") &&
+                entry->is_directory(error)) {
+                if (auto found = find_in_folder(entry->path(), fs::path(std::string(name)),
+                                                settings.host, is_program)) {
+                    return found;
+                }
+            }
         }
     }
     return std::nullopt;
@@ -53,21 +62,20 @@ std::string known_names() {
 EmulatorChoice from_template(const EmulatorSettings& settings, std::string_view program_name,
                              const std::function<bool(const fs::path&)>& is_program) {
     std::string error;
-    auto words = split_command_template(*settings.command_template, error);
+    auto words =
+        split_command_template(*settings.command_template, error, settings.host.backslash_escapes);
     if (!words) {
         return {std::nullopt, dos_program_intro(program_name) + std::string(template_variable) +
                                   " cannot be used: " + error};
     }
     const std::string& first = words->front();
     std::optional<fs::path> program;
-    if (first.find('/') != std::string::npos) {
+    if (names_a_path(first, settings.host)) {
         std::error_code ignored;
         fs::path given = fs::absolute(first, ignored);
-        if (is_program(given)) {
-            program = std::move(given);
-        }
+        program = find_in_folder(given.parent_path(), given.filename(), settings.host, is_program);
     } else {
-        program = find_on_path(first, settings.search_path, is_program);
+        program = find_on_path(first, settings, is_program);
     }
     if (!program) {
         return {std::nullopt, dos_program_intro(program_name) + "the emulator " +
@@ -83,8 +91,9 @@ EmulatorChoice from_template(const EmulatorSettings& settings, std::string_view 
 }  // namespace
 
 EmulatorSettings read_emulator_settings(
-    const std::function<const char*(const char*)>& environment_variable) {
+    const std::function<const char*(const char*)>& environment_variable, HostConventions host) {
     EmulatorSettings settings;
+    settings.host = std::move(host);
     if (const char* value = environment_variable("TREVALO_EMULATOR"); is_set(value)) {
         settings.command_template = value;
     }
@@ -94,13 +103,18 @@ EmulatorSettings read_emulator_settings(
     settings.has_display = is_set(environment_variable("DISPLAY")) ||
                            is_set(environment_variable("WAYLAND_DISPLAY")) ||
                            is_set(environment_variable("SDL_VIDEODRIVER"));
-    // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
-    const char* state_home = environment_variable("XDG_STATE_HOME");
-    const char* home = environment_variable("HOME");
-    if (is_set(state_home) && state_home[0] == '/') {
-        settings.log_file = fs::path(state_home) / "trevalo" / "emulator.log";
-    } else if (is_set(home) && home[0] == '/') {
-        settings.log_file = fs::path(home) / ".local" / "state" / "trevalo" / "emulator.log";
+    // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say. Windows has
+    // neither variable: its place for a program's own files is LOCALAPPDATA.
+    const auto absolute = [&](const char* name) {
+        const char* value = environment_variable(name);
+        return is_set(value) && fs::path(value).is_absolute() ? fs::path(value) : fs::path();
+    };
+    if (const fs::path state_home = absolute("XDG_STATE_HOME"); !state_home.empty()) {
+        settings.log_file = state_home / "trevalo" / "emulator.log";
+    } else if (const fs::path home = absolute("HOME"); !home.empty()) {
+        settings.log_file = home / ".local" / "state" / "trevalo" / "emulator.log";
+    } else if (const fs::path local = absolute("LOCALAPPDATA"); !local.empty()) {
+        settings.log_file = local / "trevalo" / "emulator.log";
     }
     return settings;
 }
@@ -122,27 +136,22 @@ std::optional<std::string> reported_failure(const EmulatorCommand& emulator,
     return std::nullopt;
 }
 
-bool is_program_file(const fs::path& file) {
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    constexpr fs::perms any_execute =
-        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-    return !error && fs::is_regular_file(status) &&
-           (status.permissions() & any_execute) != fs::perms::none;
-}
-
 EmulatorChoice choose_emulator(const EmulatorSettings& settings, std::string_view program_name,
-                               const std::function<bool(const fs::path&)>& is_program) {
+                               const std::function<bool(const fs::path&)>& given_is_program) {
+    const std::function<bool(const fs::path&)> is_program =
+        given_is_program ? given_is_program : [&](const fs::path& file) {
+            return is_program_file(file, settings.host);
+        };
     if (settings.command_template) {
         // The user's own choice is taken as given, display or not: it may well run in the terminal.
         return from_template(settings, program_name, is_program);
     }
     for (const KnownEmulator& known : known_emulators) {
-        auto program = find_on_path(known.name, settings.search_path, is_program);
+        auto program = find_on_path(known.name, settings, is_program);
         if (!program) {
             continue;
         }
-        if (!settings.has_display) {
+        if (!settings.has_display && !settings.host.always_has_display) {
             return {std::nullopt,
                     dos_program_intro(program_name) + std::string(known.name) +
                         " needs a graphical display to show it: start trevalo in a desktop session "
@@ -160,14 +169,17 @@ EmulatorChoice choose_emulator(const EmulatorSettings& settings, std::string_vie
         }
         return {std::move(command), {}};
     }
-    return {std::nullopt, dos_program_intro(program_name) + "no DOS emulator was found on PATH (" +
-                              known_names() + "): install one (the Debian package " +
-                              std::string(emulator_package) + ") or name one in " +
-                              std::string(template_variable)};
+    const std::string where =
+        settings.host.emulator_install_roots.empty() ? "on PATH" : "on PATH or where it installs";
+    return {std::nullopt, dos_program_intro(program_name) + "no DOS emulator was found " + where +
+                              " (" + known_names() +
+                              "): " + std::string(settings.host.emulator_advice) +
+                              " or name one in " + std::string(template_variable)};
 }
 
 std::optional<std::vector<std::string>> split_command_template(std::string_view text,
-                                                               std::string& error) {
+                                                               std::string& error,
+                                                               bool backslash_escapes) {
     std::vector<std::string> words;
     std::string word;
     bool in_word = false;
@@ -182,7 +194,7 @@ std::optional<std::vector<std::string>> split_command_template(std::string_view 
             }
             continue;
         }
-        if (character == '\\' && i + 1 < text.size()) {
+        if (backslash_escapes && character == '\\' && i + 1 < text.size()) {
             const char next = text[i + 1];
             // Inside double quotes only a quote or a backslash is kept by one.
             if (quote == '\0' || next == '"' || next == '\\') {

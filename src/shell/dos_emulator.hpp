@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/host_conventions.hpp"
+
 namespace trevalo {
 
 // The words of an emulator's command line after its name. Whole words "{dir}", "{line}" and
@@ -40,22 +42,20 @@ inline constexpr std::array known_emulators = {
 };
 // clang-format on
 
-// The Debian package that brings an emulator, named in the message when none is found.
-inline constexpr std::string_view emulator_package = "dosbox";
-
 // What the emulator look-up reads from the environment.
 struct EmulatorSettings {
     std::optional<std::string> command_template;  // TREVALO_EMULATOR, when set and not empty
     std::string search_path;                      // PATH
     bool has_display = false;        // DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER is set
     std::filesystem::path log_file;  // where the emulator's console output goes
+    HostConventions host;            // how this system finds programs, and where DOSBox installs
 };
 
 // Reads the settings through a look-up of environment variables (std::getenv in the program):
-// the log is $XDG_STATE_HOME/trevalo/emulator.log, by default under ~/.local/state; with neither
-// variable usable it is empty and the output is dropped.
+// the log is $XDG_STATE_HOME/trevalo/emulator.log, by default under ~/.local/state (on Windows
+// under LOCALAPPDATA); with none of these usable it is empty and the output is dropped.
 EmulatorSettings read_emulator_settings(
-    const std::function<const char*(const char*)>& environment_variable);
+    const std::function<const char*(const char*)>& environment_variable, HostConventions host);
 
 // An emulator ready to start: its program file and the words after it, placeholders not yet
 // filled in.
@@ -77,21 +77,21 @@ struct EmulatorChoice {
 std::optional<std::string> reported_failure(const EmulatorCommand& emulator,
                                             const std::filesystem::path& log_file);
 
-// Whether a file is a program this system may start (a regular file with an execute bit).
-bool is_program_file(const std::filesystem::path& file);
-
 // TREVALO_EMULATOR when set (its first word a path, or a name looked up on PATH), otherwise the
-// first known emulator on PATH, which needs a display. `program_name` is the DOS program's name
-// for the messages.
+// first known emulator on PATH or in the "DOSBox..." folders of the host's install roots, which
+// needs a display (Windows always has one). `program_name` is the DOS program's name for the
+// messages; `is_program` decides what may be started (by default `is_program_file`).
 EmulatorChoice choose_emulator(
     const EmulatorSettings& settings, std::string_view program_name,
-    const std::function<bool(const std::filesystem::path&)>& is_program = is_program_file);
+    const std::function<bool(const std::filesystem::path&)>& is_program = {});
 
-// The words of a template, split at blanks; single or double quotes keep blanks in a word, and a
-// backslash outside single quotes keeps the next character as it is. Nullopt with the reason in
-// `error` for an unclosed quote, no words at all, or a placeholder inside a longer word.
+// The words of a template, split at blanks; single or double quotes keep blanks in a word, and
+// where backslashes escape (POSIX) one outside single quotes keeps the next character as it is;
+// on Windows a backslash separates folders and is kept. Nullopt with the reason in `error` for an
+// unclosed quote, no words at all, or a placeholder inside a longer word.
 std::optional<std::vector<std::string>> split_command_template(std::string_view text,
-                                                               std::string& error);
+                                                               std::string& error,
+                                                               bool backslash_escapes = true);
 
 // The arguments with each placeholder word replaced.
 std::vector<std::string> fill_placeholders(const std::vector<std::string>& arguments,

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "support/temporary_tree.hpp"
+
 namespace fs = std::filesystem;
 
 namespace trevalo {
@@ -63,16 +65,28 @@ TEST(DosEmulatorTest, FillsPlaceholdersOnlyWhereTheyAreWholeWords) {
 }
 
 // A PATH of invented folders and the programs in them, checked without touching the disk.
+// The tests' invented paths are POSIX ones: on Windows a path from the root gains the current
+// drive's letter, and its separators may be either, which this takes away again.
+std::string portable(const fs::path& file) {
+    std::string text = file.generic_string();
+    const std::string drive = fs::current_path().root_name().generic_string();
+    if (!drive.empty() && text.starts_with(drive)) {
+        text.erase(0, drive.size());
+    }
+    return text;
+}
+
 struct FakePath {
     std::set<std::string> programs;
-    bool operator()(const fs::path& file) const { return programs.contains(file.string()); }
+    bool operator()(const fs::path& file) const { return programs.contains(portable(file)); }
 };
 
 EmulatorSettings on_path(std::string search_path) {
     return {.command_template = std::nullopt,
             .search_path = std::move(search_path),
             .has_display = true,
-            .log_file = {}};
+            .log_file = {},
+            .host = posix_host_conventions()};
 }
 
 TEST(DosEmulatorTest, TakesTheFirstKnownEmulatorInTheTablesOrderWithItsFixedWords) {
@@ -96,7 +110,7 @@ TEST(DosEmulatorTest, TakesTheFirstKnownEmulatorInTheTablesOrderWithItsFixedWord
         const EmulatorChoice choice =
             choose_emulator(on_path("/opt/bin::/usr/games"), "KOV.EXE", FakePath{test.programs});
         ASSERT_TRUE(choice.command.has_value()) << choice.problem;
-        EXPECT_EQ(choice.command->program, test.program);
+        EXPECT_EQ(portable(choice.command->program), test.program);
         EXPECT_EQ(choice.command->arguments, test.arguments) << test.program;
         EXPECT_EQ(choice.command->name, fs::path(test.program).filename());
     }
@@ -177,7 +191,7 @@ TEST(DosEmulatorTest, TrevaloEmulatorWinsAndNeedsNoDisplay) {
             continue;
         }
         ASSERT_TRUE(choice.command.has_value()) << test.command_template << ": " << choice.problem;
-        EXPECT_EQ(choice.command->program, test.program);
+        EXPECT_EQ(portable(choice.command->program), test.program);
         EXPECT_EQ(choice.command->arguments, test.arguments);
     }
 }
@@ -189,35 +203,103 @@ TEST(DosEmulatorTest, ReadsItsSettingsFromTheEnvironment) {
         bool has_display;
         std::string log_file;
     };
+    // A path from the root, with Windows's drive letter where the tests run there.
+    const std::string root = fs::current_path().root_name().generic_string() + "/";
     const Case cases[] = {
-        {{{"HOME", "/home/ann"}}, false, "/home/ann/.local/state/trevalo/emulator.log"},
-        {{{"HOME", "/home/ann"}, {"XDG_STATE_HOME", "/var/ann"}, {"DISPLAY", ":0"}},
+        {{{"HOME", root + "home/ann"}}, false, root + "home/ann/.local/state/trevalo/emulator.log"},
+        {{{"HOME", root + "home/ann"}, {"XDG_STATE_HOME", root + "var/ann"}, {"DISPLAY", ":0"}},
          true,
-         "/var/ann/trevalo/emulator.log"},
-        {{{"HOME", "/home/ann"}, {"XDG_STATE_HOME", "relative"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+         root + "var/ann/trevalo/emulator.log"},
+        {{{"HOME", root + "home/ann"},
+          {"XDG_STATE_HOME", "relative"},
+          {"WAYLAND_DISPLAY", "wayland-0"}},
          true,
-         "/home/ann/.local/state/trevalo/emulator.log"},
+         root + "home/ann/.local/state/trevalo/emulator.log"},
         {{{"XDG_STATE_HOME", ""}, {"SDL_VIDEODRIVER", "dummy"}, {"DISPLAY", ""}}, true, ""},
         {{{"HOME", "relative"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, false, ""},
+        // Windows has neither: its own place for a program's files.
+        {{{"LOCALAPPDATA", root + "Users/ann/AppData/Local"}},
+         false,
+         root + "Users/ann/AppData/Local/trevalo/emulator.log"},
     };
     for (const Case& test : cases) {
-        const EmulatorSettings settings =
-            read_emulator_settings([&](const char* name) -> const char* {
+        const EmulatorSettings settings = read_emulator_settings(
+            [&](const char* name) -> const char* {
                 const auto found = test.environment.find(name);
                 return found == test.environment.end() ? nullptr : found->second.c_str();
-            });
+            },
+            posix_host_conventions());
         EXPECT_EQ(settings.has_display, test.has_display);
-        EXPECT_EQ(settings.log_file, test.log_file);
+        EXPECT_EQ(settings.log_file, fs::path(test.log_file));
     }
     const Environment given = {{"TREVALO_EMULATOR", "dosemu {line}"}, {"PATH", "/usr/bin:/bin"}};
-    const EmulatorSettings settings = read_emulator_settings([&](const char* name) -> const char* {
-        const auto found = given.find(name);
-        return found == given.end() ? nullptr : found->second.c_str();
-    });
+    const EmulatorSettings settings = read_emulator_settings(
+        [&](const char* name) -> const char* {
+            const auto found = given.find(name);
+            return found == given.end() ? nullptr : found->second.c_str();
+        },
+        posix_host_conventions());
     EXPECT_EQ(settings.command_template, "dosemu {line}");
     EXPECT_EQ(settings.search_path, "/usr/bin:/bin");
-    EXPECT_FALSE(
-        read_emulator_settings([](const char*) { return ""; }).command_template.has_value());
+    EXPECT_FALSE(read_emulator_settings([](const char*) { return ""; }, posix_host_conventions())
+                     .command_template.has_value());
+}
+
+// Windows: DOSBox is looked for on PATH and then in the "DOSBox..." folders its installers make
+// under the program folders and on the system drive; the desktop is always there.
+TEST(DosEmulatorTest, OnWindowsLooksWhereDosboxInstallsAndNeedsNoDisplayVariable) {
+    testing::TemporaryTree tree;
+    tree.make_folder("Program Files/DOSBox-0.74-3");
+    tree.make_folder("Program Files/Notepad++");
+    tree.make_folder("Program Files (x86)/dosbox staging");
+    tree.make_folder("drive/DOSBox-X");
+    const std::map<std::string, std::string> environment = {
+        {"ProgramFiles", (tree / "Program Files").string()},
+        {"ProgramFiles(x86)", (tree / "Program Files (x86)").string()},
+        {"PATHEXT", ".COM;.EXE"}};
+    EmulatorSettings settings;
+    settings.host = windows_host_conventions([&](const char* name) -> const char* {
+        const auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
+    });
+    settings.host.emulator_install_roots.push_back(tree / "drive");  // as SystemDrive's "C:\"
+    settings.search_path = "C:\\Windows\\system32;" + (tree / "bin").string();
+    ASSERT_FALSE(settings.has_display);
+    struct Case {
+        std::set<std::string> programs;
+        std::string chosen;  // empty: none
+    };
+    const std::string x86 = portable(tree / "Program Files (x86)/dosbox staging");
+    const Case cases[] = {
+        {{portable(tree / "Program Files/DOSBox-0.74-3/dosbox.EXE")},
+         portable(tree / "Program Files/DOSBox-0.74-3/dosbox.EXE")},
+        {{portable(tree / "Program Files/Notepad++/dosbox.EXE")}, ""},  // not a DOSBox folder
+        {{x86 + "/dosbox-staging.EXE", portable(tree / "bin/dosbox.COM")},
+         x86 + "/dosbox-staging.EXE"},  // the table's order first, then where
+        {{portable(tree / "bin/dosbox.COM"), portable(tree / "drive/DOSBox-X/dosbox.EXE")},
+         portable(tree / "bin/dosbox.COM")},  // PATH before the install folders
+        {{portable(tree / "drive/DOSBox-X/dosbox-x.EXE")},
+         portable(tree / "drive/DOSBox-X/dosbox-x.EXE")},
+    };
+    for (const Case& test : cases) {
+        const EmulatorChoice choice = choose_emulator(settings, "KOV.EXE", FakePath{test.programs});
+        if (test.chosen.empty()) {
+            EXPECT_FALSE(choice.command.has_value());
+            EXPECT_EQ(
+                choice.problem,
+                "KOV.EXE is a DOS program, and no DOS emulator was found on PATH or where it "
+                "installs (dosbox-staging, dosbox-x or dosbox): install DOSBox or name one in "
+                "TREVALO_EMULATOR");
+            continue;
+        }
+        ASSERT_TRUE(choice.command.has_value()) << test.chosen << ": " << choice.problem;
+        EXPECT_EQ(portable(choice.command->program), test.chosen);
+    }
+    // Backslashes there separate folders: a template keeps them.
+    std::string error;
+    EXPECT_EQ(
+        split_command_template(R"("C:\Program Files\DOSBox\dosbox.exe" -c {line})", error, false),
+        (Words{R"(C:\Program Files\DOSBox\dosbox.exe)", "-c", "{line}"}));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <xxhash.h>
 
-#include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace trevalo {
@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::size_t buffer_bytes = 256 * 1024;
 
-struct FileCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
 struct StateFreer {
     void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
 };
@@ -27,24 +24,24 @@ std::optional<FileDigest> FileDigester::digest(const std::filesystem::path& file
     if (!std::filesystem::is_regular_file(file, error)) {
         return std::nullopt;
     }
-    const std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
+    // Unbuffered: each read goes straight into our buffer.
+    std::ifstream stream;
+    stream.rdbuf()->pubsetbuf(nullptr, 0);
+    stream.open(file, std::ios::binary);
     const std::unique_ptr<XXH3_state_t, StateFreer> state(XXH3_createState());
     if (!stream || !state || XXH3_64bits_reset(state.get()) != XXH_OK) {
         return std::nullopt;
     }
-    std::setvbuf(stream.get(), nullptr, _IONBF, 0);
     FileDigest digest;
-    for (;;) {
-        const std::size_t read = std::fread(m_buffer.data(), 1, m_buffer.size(), stream.get());
+    while (stream) {
+        stream.read(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        const auto read = static_cast<std::size_t>(stream.gcount());
         if (read > 0) {
             XXH3_64bits_update(state.get(), m_buffer.data(), read);
             digest.size_bytes += read;
         }
-        if (read < m_buffer.size()) {
-            break;
-        }
     }
-    if (std::ferror(stream.get()) != 0) {
+    if (stream.bad()) {
         return std::nullopt;
     }
     digest.hash = XXH3_64bits_digest(state.get());

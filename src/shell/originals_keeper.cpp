@@ -64,15 +64,22 @@ OriginalsLayout OriginalsLayout::of(const fs::path& data_directory) {
 }
 
 std::error_code OriginalsLayout::replace_manifest(std::string_view text) const {
+    std::error_code error;
     {
         std::ofstream stream(new_manifest(), std::ios::binary | std::ios::trunc);
         stream.write(text.data(), static_cast<std::streamsize>(text.size()));
         if (!stream.flush()) {
-            return std::make_error_code(std::errc::io_error);
+            error = std::make_error_code(std::errc::io_error);
         }
     }
-    std::error_code error;
-    fs::rename(new_manifest(), manifest(), error);
+    if (!error) {
+        fs::rename(new_manifest(), manifest(), error);
+    }
+    if (error) {
+        // The journal in place stays whole; no half-done copy of it is left beside it.
+        std::error_code ignored;
+        fs::remove(new_manifest(), ignored);
+    }
     return error;
 }
 
@@ -92,7 +99,7 @@ OriginalsKeeper::~OriginalsKeeper() {
 }
 
 void OriginalsKeeper::flush() {
-    if (m_journal && !m_failure) {
+    if (m_journal.is_open() && !m_failure) {
         (void)write_buffer();
     }
 }
@@ -112,7 +119,7 @@ std::optional<KeptDirectory> OriginalsKeeper::directory_of(const fs::path& file)
 // are made on the first change, so a run that changes nothing leaves nothing.
 // (The kept folders are made again if someone took them away.)
 std::error_code OriginalsKeeper::open_journal() {
-    if (m_journal || m_failure) {
+    if (m_journal.is_open() || m_failure) {
         return m_failure;
     }
     const fs::path manifest = m_layout.manifest();
@@ -139,13 +146,13 @@ std::error_code OriginalsKeeper::open_journal() {
             compact_if_long(m_layout, *text, m_state);
         }
         if (!error) {
-            m_journal.reset(std::fopen(manifest.c_str(), "ab"));
+            m_journal.open(manifest, std::ios::binary | std::ios::app);
         }
     } else if (!error) {
-        m_journal.reset(std::fopen(manifest.c_str(), "ab"));
+        m_journal.open(manifest, std::ios::binary | std::ios::app);
         m_buffer.insert(0, manifest_header);
     }
-    if (!error && !m_journal) {
+    if (!error && !m_journal.is_open()) {
         error = std::make_error_code(std::errc::permission_denied);
     }
     return m_failure = error;
@@ -203,10 +210,10 @@ std::error_code OriginalsKeeper::write_buffer() {
     if (m_buffer.empty()) {
         return {};
     }
-    const std::size_t size = m_buffer.size();
-    const std::size_t written = std::fwrite(m_buffer.data(), 1, size, m_journal.get());
+    m_journal.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_journal.flush();
     m_buffer.clear();
-    if (written != size || std::fflush(m_journal.get()) != 0) {
+    if (!m_journal) {
         m_failure = std::make_error_code(std::errc::io_error);
     }
     return m_failure;

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -75,15 +74,11 @@ private:
                   const LeftState& state);
     std::error_code write_buffer();
 
-    struct FileCloser {
-        void operator()(std::FILE* stream) const { std::fclose(stream); }
-    };
-
     OriginalsLayout m_layout;
     FileCopier& m_copier;
     FileDigester m_digester;
     ManifestState m_state;
-    std::unique_ptr<std::FILE, FileCloser> m_journal;
+    std::ofstream m_journal;
     std::error_code m_failure;  // once the journal fails, nothing more may change
     std::string m_buffer;
     std::vector<Name> m_announced;

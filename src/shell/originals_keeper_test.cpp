@@ -172,9 +172,13 @@ TEST_F(OriginalsKeeperTest, AnOriginalWhoseChangeFailedIsKeptApartFromTheFileLef
 }
 
 TEST_F(OriginalsKeeperTest, AJournalLongerThanItsNamesNeedIsWrittenAnewSayingTheSame) {
-    in_game("DEL KOV.EXE");
-    in_game("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE");
-    keeper.flush();
+    {
+        // An earlier run, over before the later one begins (Windows replaces no open file).
+        OriginalsKeeper earlier(tree / "TREVALO", copier);
+        BuiltinInterpreter earlier_run(console, runner, copier, &earlier);
+        earlier_run.run_file_line("DEL KOV.EXE", tree.root());
+        earlier_run.run_file_line("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE", tree.root());
+    }
     {
         // Many runs' changes of one name, the last one begun and never confirmed.
         std::ofstream journal(tree / "TREVALO/ORIGINAL/MANIFEST.TXT",

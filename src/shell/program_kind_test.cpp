@@ -39,18 +39,72 @@ TEST(ProgramKindTest, SignaturesBeatNamesAndDosNamesNeedNoSignature) {
         {"game.sh", "echo", ProgramKind::Native},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(classify_program(test.name, test.first_bytes), test.kind)
+        EXPECT_EQ(classify_program(test.name, test.first_bytes, NativeFormat::ElfOrScript),
+                  test.kind)
             << test.name << " starting " << ::testing::PrintToString(std::string(test.first_bytes));
     }
 }
 
+// A DOS header whose field at 0x3C points at `signature`, at `offset`.
+std::string image_with(std::size_t offset, std::string_view signature) {
+    std::string image(offset + signature.size(), '\0');
+    image.replace(0, 2, "MZ");
+    for (std::size_t i = 0; i < 4; ++i) {
+        image[0x3c + i] = static_cast<char>(offset >> (8 * i) & 0xff);
+    }
+    image.replace(offset, signature.size(), signature);
+    return image;
+}
+
+// On Windows a program of the system's own is a "PE" image; every other ".EXE" is for DOS.
+TEST(ProgramKindTest, OnWindowsAPortableExecutableIsNativeAndAPlainDosImageIsNot) {
+    const std::string_view pe("PE\0\0", 4);
+    struct Case {
+        std::string_view name;
+        std::string header;
+        ProgramKind kind;
+    };
+    const Case cases[] = {
+        {"KOV.EXE", image_with(0x80, pe), ProgramKind::Native},
+        {"trevalo.exe", image_with(0x40, pe), ProgramKind::Native},
+        {"KOV.EXE", image_with(0x80, "PE"), ProgramKind::Dos},      // cut short
+        {"KOV.EXE", image_with(0x80, "NE\0\0"), ProgramKind::Dos},  // a 16-bit Windows program
+        {"KOV.EXE", image_with(0x3c, "PE"), ProgramKind::Dos},      // points at itself
+        {"KOV.EXE", std::string("MZ\x90\x00", 4), ProgramKind::Dos},
+        {"KOV.EXE", "#!/bin/sh\n", ProgramKind::Dos},  // no script is started by Windows itself
+        {"KOV.EXE",
+         "\x7f"
+         "ELF\x02",
+         ProgramKind::Dos},
+        {"tool", image_with(0x80, pe), ProgramKind::Native},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(classify_program(test.name, test.header, NativeFormat::PortableExecutable),
+                  test.kind)
+            << test.name << " " << ::testing::PrintToString(test.header.substr(0, 8));
+    }
+    // Where the header points past what was read, it is no Windows program.
+    std::string far = image_with(0x80, pe);
+    far[0x3c + 3] = '\x7f';
+    EXPECT_EQ(classify_program("KOV.EXE", far, NativeFormat::PortableExecutable), ProgramKind::Dos);
+    // Elsewhere a Windows program named KOV.EXE is for the DOS emulator.
+    EXPECT_EQ(classify_program("KOV.EXE", image_with(0x80, pe), NativeFormat::ElfOrScript),
+              ProgramKind::Dos);
+}
+
 TEST(ProgramKindTest, ReadsTheFileAndJudgesAnUnreadableOneByItsName) {
     testing::TemporaryTree tree;
-    EXPECT_EQ(classify_program(tree.write("KOV.EXE", "MZ")), ProgramKind::Dos);
-    EXPECT_EQ(classify_program(tree.write("ONE.EXE", "#")), ProgramKind::Dos);
-    EXPECT_EQ(classify_program(tree.write("TWO.EXE", "#!/bin/sh\nexit 0\n")), ProgramKind::Native);
-    EXPECT_EQ(classify_program(tree / "MISSING.COM"), ProgramKind::Dos);
-    EXPECT_EQ(classify_program(tree / "missing"), ProgramKind::Native);
+    constexpr NativeFormat posix = NativeFormat::ElfOrScript;
+    EXPECT_EQ(classify_program(tree.write("KOV.EXE", "MZ"), posix), ProgramKind::Dos);
+    EXPECT_EQ(classify_program(tree.write("ONE.EXE", "#"), posix), ProgramKind::Dos);
+    EXPECT_EQ(classify_program(tree.write("TWO.EXE", "#!/bin/sh\nexit 0\n"), posix),
+              ProgramKind::Native);
+    EXPECT_EQ(classify_program(tree / "MISSING.COM", posix), ProgramKind::Dos);
+    EXPECT_EQ(classify_program(tree / "missing", posix), ProgramKind::Native);
+    const std::string windows_program = image_with(0x200, std::string_view("PE\0\0", 4));
+    EXPECT_EQ(
+        classify_program(tree.write("WIN.EXE", windows_program), NativeFormat::PortableExecutable),
+        ProgramKind::Native);
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ public:
                                                .emulators = {.command_template = "true",
                                                              .search_path = "/usr/bin:/bin",
                                                              .has_display = false,
-                                                             .log_file = {}}});
+                                                             .log_file = {},
+                                                             .host = {}}});
     }
 
     // The launch in this process's child: child_ok, child_refused or child_other.

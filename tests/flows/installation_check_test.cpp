@@ -91,8 +91,20 @@ struct DemoCopy {
     CheckEnvironment environment{.comspec = std::nullopt,
                                  .emulator = std::nullopt,
                                  .emulator_problem = {},
-                                 .available_bytes = plenty_of_bytes};
+                                 .available_bytes = plenty_of_bytes,
+                                 .host = posix_host_conventions()};
 };
+
+// Whether files here keep execute bits of their own (Windows's file systems have none: a program's
+// name says it is one).
+bool keeps_execute_bits(const testing::TemporaryTree& folder) {
+    const fs::path probe = folder.write("PROBE.EXE", "");
+    fs::permissions(probe, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::remove);
+    const bool kept = (fs::status(probe).permissions() & fs::perms::owner_exec) == fs::perms::none;
+    fs::remove(probe);
+    return kept;
+}
 
 std::string lines_of(const std::vector<CheckItem>& items) {
     std::string text;
@@ -133,7 +145,8 @@ TEST(InstallationCheckTest, AFolderWithoutTheAddOnIsNamedAsPossiblyTheWrongOne) 
         check_installation(tree / "game/TREVALO", {.comspec = std::nullopt,
                                                    .emulator = std::nullopt,
                                                    .emulator_problem = {},
-                                                   .available_bytes = plenty_of_bytes});
+                                                   .available_bytes = plenty_of_bytes,
+                                                   .host = posix_host_conventions()});
     ASSERT_EQ(items.size(), 38U);
     EXPECT_EQ(check_line(items.front()),
               "warning  data directory: " + (tree / "game/TREVALO").string() +
@@ -151,7 +164,8 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
         std::function<void(DemoCopy&)> apply;
         const char* subject;
         CheckMark mark;
-        const char* finding;  // a part of the item's finding
+        const char* finding;              // a part of the item's finding
+        bool needs_execute_bits = false;  // Windows's files have none: any file there may be run
     };
     const auto remove = [](const char* relative) {
         return [relative](DemoCopy& test) { test.set_aside(relative); };
@@ -161,6 +175,11 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
             test.replace(relative, content);
         };
     };
+    // A DOS header pointing at a "PE" header at 0x40.
+    std::string windows_program(0x44, '\0');
+    windows_program.replace(0, 2, "MZ");
+    windows_program[0x3c] = 0x40;
+    windows_program.replace(0x40, 2, "PE");
     const std::string sixteen_bit_picture = [] {
         const std::vector<std::uint8_t> bytes =
             testing::BitmapBuilder().file_header().windows_header(2, 2, 16).repeat(0, 8).build();
@@ -174,7 +193,7 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
          R"(SQUADATA\BIN\OPENDAY\KOV.EXE)", CheckMark::Fault, "missing: the open daytime launch"},
         // A file written here has no execute permission.
         {"variant not runnable", write("SQUADATA/BIN/SQDDAY/KOV.EXE", "#!/bin/sh\n"),
-         R"(SQUADATA\BIN\SQDDAY\KOV.EXE)", CheckMark::Fault, "may not be run: chmod +x"},
+         R"(SQUADATA\BIN\SQDDAY\KOV.EXE)", CheckMark::Fault, "may not be run: chmod +x", true},
         {"DOS variant, no emulator", write("SQUADATA/BIN/OPENNITE/KOV.EXE", dos_program),
          R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Fault, "no DOS emulator"},
         // The launch's own look-up said why there is no emulator: the check says the same.
@@ -196,16 +215,38 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
         {"DOS variant, COMSPEC",
          [](DemoCopy& test) {
              test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", dos_program);
-             test.environment.comspec = (test.tree / "run.sh").string();
-             test.replace("run.sh", "#!/bin/sh\n");
-             fs::permissions(test.tree / "run.sh", fs::perms::owner_exec, fs::perm_options::add);
+             test.environment.comspec = (test.tree / "RUN.EXE").string();
+             test.replace("RUN.EXE", "#!/bin/sh\n");
+             fs::permissions(test.tree / "RUN.EXE", fs::perms::owner_exec, fs::perm_options::add);
          },
-         R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Ok, "run.sh)"},
+         R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Ok, "RUN.EXE)"},
         {"COMSPEC names no program",
          [](DemoCopy& test) { test.environment.comspec = (test.tree / "command.com").string(); },
          "COMSPEC", CheckMark::Fault, "command.com is not a program that may be run"},
-        {"variant of no known kind", write("SQUADATA/BIN/OPENNITE/KOV.EXE", "hello"),
+        {"variant empty", write("SQUADATA/BIN/OPENNITE/KOV.EXE", ""),
          R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Warning, "neither a DOS program"},
+        // A DOS program needs no "MZ": an image of a ".COM" program under the game's name runs.
+        {"DOS variant without a header, an emulator",
+         [](DemoCopy& test) {
+             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", "\xb4\x09\xba\x0d");
+             test.environment.emulator = "/usr/games/dosbox";
+         },
+         R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Ok,
+         "DOS program, started in /usr/games/dosbox"},
+        // Windows's programs are "PE" images; on a POSIX system one named KOV.EXE is for DOS.
+        {"Windows program on Windows",
+         [windows_program](DemoCopy& test) {
+             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", windows_program);
+             test.environment.host = windows_host_conventions([](const char*) { return nullptr; });
+             // The demo's other stand-ins, scripts, are no programs of Windows's own.
+             test.environment.emulator = "dosbox.exe";
+         },
+         R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Ok, "a program of this system"},
+        {"Windows program elsewhere",
+         [windows_program](DemoCopy& test) {
+             test.replace("SQUADATA/BIN/OPENNITE/KOV.EXE", windows_program);
+         },
+         R"(SQUADATA\BIN\OPENNITE\KOV.EXE)", CheckMark::Fault, "no DOS emulator"},
         {"not enough room", [](DemoCopy& test) { test.environment.available_bytes = 100; },
          "free space", CheckMark::Fault, "1 KiB free, the largest set-up copies 3 KiB"},
         {"game's KOV.EXE missing", remove("KOV.EXE"), "game directory", CheckMark::Warning,
@@ -229,8 +270,12 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
          CheckMark::Warning, "marker 19.txt is empty"},
     };
     DemoCopy demo;
+    const bool execute_bits_kept = keeps_execute_bits(demo.aside);
     for (const Breakage& breakage : breakages) {
         SCOPED_TRACE(breakage.name);
+        if (breakage.needs_execute_bits && !execute_bits_kept) {
+            continue;
+        }
         breakage.apply(demo);
         const std::vector<std::string> before = snapshot(demo.tree.root());
         const std::vector<CheckItem> items = demo.check();

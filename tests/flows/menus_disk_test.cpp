@@ -196,8 +196,9 @@ TEST_F(MenusOnTheDemoCampaign, AFailedLineRemovesTheMarkerAndStopsBeforeTheGame)
             Run first(data());
             ASSERT_TRUE(run_unit(first).ok());
             ASSERT_TRUE(fs::exists(data() / test.marker));
-            fs::copy_file(tree / "SQUADATA/BIN/OPENDAY/KOV.EXE", tree / "KOV.EXE",
-                          fs::copy_options::overwrite_existing);
+            // Removed first: MinGW's copy_file takes any two files for the same one.
+            fs::remove(tree / "KOV.EXE");
+            fs::copy_file(tree / "SQUADATA/BIN/OPENDAY/KOV.EXE", tree / "KOV.EXE");
         }
         const std::string game_before = game_file("KOV.EXE");
         fs::remove_all(tree / test.in_the_way);
@@ -220,8 +221,8 @@ TEST_F(MenusOnTheDemoCampaign, AFailedLineRemovesTheMarkerAndStopsBeforeTheGame)
         EXPECT_EQ(next.timeline.screens_ending("Setting up mission files...").size(), 1U);
         EXPECT_TRUE(fs::exists(data() / test.marker));
         EXPECT_NE(game_file("KOV.EXE"), original_game);
-        fs::copy_file(fs::path(TREVALO_SOURCE_DIR) / "demo/game/KOV.EXE", tree / "KOV.EXE",
-                      fs::copy_options::overwrite_existing);
+        fs::remove(tree / "KOV.EXE");
+        fs::copy_file(fs::path(TREVALO_SOURCE_DIR) / "demo/game/KOV.EXE", tree / "KOV.EXE");
     }
 }
 

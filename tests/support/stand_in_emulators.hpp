@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "shell/dos_emulator.hpp"
 #include "support/temporary_tree.hpp"
@@ -24,11 +25,13 @@ inline std::filesystem::path emulator_log(const TemporaryTree& tree) {
     return tree / "state/trevalo/emulator.log";
 }
 
-inline EmulatorSettings emulators_in_bin(const TemporaryTree& tree) {
+// `host`: how the machine finds programs; by default, as POSIX systems do.
+inline EmulatorSettings emulators_in_bin(const TemporaryTree& tree, HostConventions host = {}) {
     return {.command_template = std::nullopt,
             .search_path = (tree / "bin").string(),
             .has_display = true,
-            .log_file = emulator_log(tree)};
+            .log_file = emulator_log(tree),
+            .host = std::move(host)};
 }
 
 }  // namespace trevalo::testing

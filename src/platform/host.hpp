@@ -1,0 +1,10 @@
+// The conventions of the system the program runs on, for finding and starting programs.
+#pragma once
+
+#include "shell/host_conventions.hpp"
+
+namespace trevalo {
+
+HostConventions this_host_conventions();
+
+}  // namespace trevalo

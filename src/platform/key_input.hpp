@@ -1,0 +1,46 @@
+// Keys from the bytes a terminal sends, for the front ends of every system: the decoder, the
+// Escape key told from the start of a sequence by a short wait, and the waits for a key up to a
+// deadline around each system's own way of waiting for input.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "console/frontend.hpp"
+#include "terminal/key_decoder.hpp"
+
+namespace trevalo {
+
+// Nanoseconds of a clock that never goes back.
+std::int64_t monotonic_nanoseconds();
+
+class KeyInput {
+public:
+    // Waits up to the given milliseconds (-1: without limit) for input, and feeds what came.
+    using Pump = std::function<void(int timeout_ms)>;
+
+    // Bytes read from the terminal.
+    void feed(std::string_view bytes);
+    // No more input will come (end of file, a hung-up terminal, a console that cannot be read).
+    void close() { m_closed = true; }
+    bool closed() const { return m_closed; }
+    // For the answers to the terminal queries at start.
+    KeyDecoder& decoder() { return m_decoder; }
+
+    // The next key, or Closed, or Timeout at the deadline (none: wait without limit).
+    InputEvent wait_for_key(std::optional<Ticks> deadline, const Pump& pump);
+    // A key already typed, without waiting.
+    InputEvent poll_key(const Pump& pump);
+
+private:
+    std::optional<KeyEvent> take_key();
+    std::optional<std::int64_t> settle_pending(std::int64_t now_ns);
+
+    KeyDecoder m_decoder;
+    std::int64_t m_sequence_started_ns = 0;  // when the decoder began to wait for a sequence's rest
+    bool m_closed = false;
+};
+
+}  // namespace trevalo

@@ -1,0 +1,42 @@
+// The conventions of the system the tests run on, for tests that find and start real files: the
+// program's own choice comes from the platform layer, which the logic's tests leave out.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "shell/host_conventions.hpp"
+
+namespace trevalo::testing {
+
+inline bool running_on_windows() {
+    return std::filesystem::path::preferred_separator == '\\';
+}
+
+// Windows's with its default PATHEXT, or a POSIX system's.
+inline HostConventions test_host_conventions() {
+    return running_on_windows() ? windows_host_conventions([](const char*) { return nullptr; })
+                                : posix_host_conventions();
+}
+
+// A program's file name as the system finds it along PATH: "dosbox.EXE" on Windows, spelt as
+// PATHEXT spells the extension.
+inline std::string program_file_name(std::string_view name) {
+    return std::string(name) + (running_on_windows() ? ".EXE" : "");
+}
+
+// The first bytes of a program in the system's own format: a "PE" image on Windows, ELF elsewhere.
+inline std::string native_program_bytes() {
+    if (!running_on_windows()) {
+        return "\x7f"
+               "ELF";
+    }
+    std::string image(0x44, '\0');
+    image.replace(0, 2, "MZ");
+    image[0x3c] = 0x40;
+    image.replace(0x40, 2, "PE");
+    return image;
+}
+
+}  // namespace trevalo::testing
