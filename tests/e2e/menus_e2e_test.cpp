@@ -24,25 +24,9 @@ namespace fs = std::filesystem;
 
 const fs::path program = TREVALO_PROGRAM;
 
-// A copy of the demo campaign's game directory, removed at the end; the program runs in TREVALO.
-class SquadronMissionsInTerminal : public ::testing::Test {
+// Squadron missions on the demo campaign, with the steps every flight takes.
+class SquadronMissionsInTerminal : public DemoGameTest {
 protected:
-    void SetUp() override {
-        m_game = fresh_folder("trevalo-menus-e2e");
-        ASSERT_FALSE(m_game.empty());
-        copy_demo_game(m_game);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_game, ignored);
-    }
-
-    SessionOptions options() const {
-        SessionOptions result;
-        result.working_directory = m_game / "TREVALO";
-        return result;
-    }
-
     // The active missions of the data directory, in capitals, sorted.
     std::vector<std::string> active_missions() const {
         std::vector<std::string> names;
@@ -82,8 +66,6 @@ protected:
         EXPECT_FALSE(session.terminal().alternate_screen());
         EXPECT_TRUE(session.terminal().cursor_visible());
     }
-
-    fs::path m_game;
 };
 
 TEST_F(SquadronMissionsInTerminal, No19SquadronByDayInTheSecondPhase) {

@@ -73,12 +73,10 @@ struct CommandResult {
     std::string output;
 };
 
-class OriginalsInTerminal : public ::testing::Test {
+class OriginalsInTerminal : public DemoGameTest {
 protected:
     void SetUp() override {
-        m_game = fresh_folder("trevalo-originals-e2e");
-        ASSERT_FALSE(m_game.empty());
-        copy_demo_game(m_game);
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
         const std::string block(2048, 'x');
         for (int index = 0; index < side_files; ++index) {
             char name[16];
@@ -91,17 +89,6 @@ protected:
         std::ofstream(m_game / "TREVALO/README.TXT") << "the add-on's notes";
         m_before = snapshot_tree(m_game);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_game, ignored);
-    }
-
-    SessionOptions options() const {
-        SessionOptions result;
-        result.working_directory = m_game / "TREVALO";
-        return result;
-    }
-
     // trevalo --restore in the data directory, with no terminal at all.
     CommandResult restore() const {
         const fs::path output = m_game / "restore.out";
@@ -176,7 +163,6 @@ protected:
         ASSERT_FALSE(fs::exists(m_game / "TREVALO/19.txt")) << "killed after the set-up ended";
     }
 
-    fs::path m_game;
     TreeSnapshot m_before;
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "e2e/pty_session.hpp"
 
 namespace trevalo::testing {
@@ -22,6 +24,29 @@ std::filesystem::path fresh_folder(std::string_view prefix);
 void copy_demo_game(const std::filesystem::path& game);
 
 bool shows(const VirtualTerminal& terminal, std::string_view text);
+
+// A fresh copy of the demo campaign's game directory for each test, removed at the end; the
+// program runs in its data directory, TREVALO.
+class DemoGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_game = fresh_folder("trevalo-demo-e2e");
+        ASSERT_FALSE(m_game.empty());
+        copy_demo_game(m_game);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_game, ignored);
+    }
+
+    SessionOptions options() const {
+        SessionOptions result;
+        result.working_directory = m_game / "TREVALO";
+        return result;
+    }
+
+    std::filesystem::path m_game;
+};
 
 // The main menu waits for its first answer: the prompt is shown and, as the last thing of the
 // frame, the cursor after it.
