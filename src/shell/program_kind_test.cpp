@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/temporary_tree.hpp"
 
 namespace trevalo {
@@ -47,7 +49,8 @@ TEST(ProgramKindTest, SignaturesBeatNamesAndDosNamesNeedNoSignature) {
 
 // A DOS header whose field at 0x3C points at `signature`, at `offset`.
 std::string image_with(std::size_t offset, std::string_view signature) {
-    std::string image(offset + signature.size(), '\0');
+    // At least the whole DOS header, which holds the offset.
+    std::string image(std::max<std::size_t>(offset + signature.size(), 0x40), '\0');
     image.replace(0, 2, "MZ");
     for (std::size_t i = 0; i < 4; ++i) {
         image[0x3c + i] = static_cast<char>(offset >> (8 * i) & 0xff);
@@ -69,7 +72,8 @@ TEST(ProgramKindTest, OnWindowsAPortableExecutableIsNativeAndAPlainDosImageIsNot
         {"trevalo.exe", image_with(0x40, pe), ProgramKind::Native},
         {"KOV.EXE", image_with(0x80, "PE"), ProgramKind::Dos},      // cut short
         {"KOV.EXE", image_with(0x80, "NE\0\0"), ProgramKind::Dos},  // a 16-bit Windows program
-        {"KOV.EXE", image_with(0x3c, "PE"), ProgramKind::Dos},      // points at itself
+        {"KOV.EXE", std::string("MZ\x90\x00\x03\x00", 6),
+         ProgramKind::Dos},  // no room for the field
         {"KOV.EXE", std::string("MZ\x90\x00", 4), ProgramKind::Dos},
         {"KOV.EXE", "#!/bin/sh\n", ProgramKind::Dos},  // no script is started by Windows itself
         {"KOV.EXE",
