@@ -38,12 +38,18 @@ done
 if [ "${TREVALO_WINDOWS:-1}" = 1 ]; then
   echo "== windows: configure and build (at ${SECONDS} s)"
   cmake --preset windows >/dev/null
-  # Wine makes its prefix once, before the build lists the tests of two programs side by side in
-  # it and the tests run side by side.
-  scripts/wine.sh build/windows wineboot --init
+  # Wine's server stays up, with the prefix's services, until the tests end: a server that quits
+  # between two tests can take the next one's connection down with it. The services start with
+  # the prefix, with no output of a test's to hold open. Then the build lists the tests of two
+  # programs side by side under Wine, and the tests run side by side.
+  scripts/wine.sh build/windows wineserver --persistent </dev/null >/dev/null 2>&1
+  trap 'scripts/wine.sh build/windows wineserver --kill || true' EXIT
+  scripts/wine.sh build/windows wineboot --init </dev/null >/dev/null 2>&1
   cmake --build --preset windows -j "$jobs"
   echo "== windows: tests under Wine (at ${SECONDS} s)"
   ctest --preset windows -j "$jobs"
+  scripts/wine.sh build/windows wineserver --kill || true
+  trap - EXIT
   echo "== windows: zip (at ${SECONDS} s)"
   (cd build/windows && cpack)
 fi
