@@ -2,6 +2,8 @@
 // them, a pipe for captured output, and the console shared with programs that are not captured.
 #include <windows.h>
 
+#include <cwctype>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -179,6 +181,26 @@ std::wstring quote_argument(const std::wstring& argument) {
     return quoted;
 }
 
+// A batch file (".bat", ".cmd") is no program of its own: the system's command interpreter runs
+// it, as "cmd /d /s /c "<the batch file's command line>"" (with /s the outer quotes go and the
+// rest stands as written, so its quoted words reach the batch file as they are).
+bool is_batch_file(const std::filesystem::path& program) {
+    std::wstring extension = program.extension().wstring();
+    for (wchar_t& unit : extension) {
+        unit = static_cast<wchar_t>(std::towlower(unit));
+    }
+    return extension == L".bat" || extension == L".cmd";
+}
+
+std::filesystem::path command_interpreter() {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    const std::filesystem::path system = length > 0 && length < MAX_PATH
+                                             ? std::filesystem::path(std::wstring(folder, length))
+                                             : std::filesystem::path(L"C:\\Windows\\System32");
+    return system / L"cmd.exe";
+}
+
 }  // namespace
 
 ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
@@ -187,6 +209,21 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
     for (const std::string& argument : request.arguments) {
         command_line += L' ';
         command_line += quote_argument(wide_from_utf8(argument));
+    }
+    std::filesystem::path started_program = request.program;
+    if (is_batch_file(request.program)) {
+        // The interpreter would start without it and only say so: the caller needs to know.
+        const DWORD attributes = GetFileAttributesW(request.program.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            outcome.start_error = StartError::NotFound;
+            return outcome;
+        }
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            outcome.start_error = StartError::NotRunnable;
+            return outcome;
+        }
+        started_program = command_interpreter();
+        command_line = L"cmd.exe /d /s /c \"" + command_line + L"\"";
     }
 
     STARTUPINFOEXW startup{};
@@ -236,7 +273,7 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
         }
     }
 
-    const std::wstring program = request.program.wstring();
+    const std::wstring program = started_program.wstring();
     const std::wstring folder = request.working_directory.wstring();
     InterruptsIgnored interrupts(!request.capture_output);
     PROCESS_INFORMATION process{};

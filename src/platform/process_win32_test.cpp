@@ -102,5 +102,17 @@ TEST_F(ProcessRunnerTest, OutputForAFileGoesIntoItFromBothStreams) {
     EXPECT_FALSE(fs::exists(request.output_file));
 }
 
+// A batch file, such as a COMSPEC script of the user's, runs in the system's command interpreter
+// and reads its arguments as they were given, blanks and backslashes included.
+TEST_F(ProcessRunnerTest, ABatchFileRunsInTheCommandInterpreterWithItsArguments) {
+    const fs::path script =
+        tree.write("my scripts/Comspec.CMD", "@echo off\r\necho [%~1] [%~2]\r\nexit /b 3\r\n");
+    const ProcessOutcome outcome = run(script, {"/C", "copy side\\allied\\*.* .."});
+    ASSERT_EQ(outcome.start_error, StartError::None);
+    EXPECT_EQ(outcome.exit_status, 3);
+    EXPECT_EQ(outcome.output, "[/C] [copy side\\allied\\*.* ..]\r\n");
+    EXPECT_EQ(run(tree / "missing.bat", {"/C", "x"}).start_error, StartError::NotFound);
+}
+
 }  // namespace
 }  // namespace trevalo
