@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/command_interpreter.hpp"
+#include "platform/system_folder_win32.hpp"
 
 namespace fs = std::filesystem;
 
@@ -17,13 +18,6 @@ namespace {
 bool same_ignoring_case(const std::wstring& left, const std::wstring& right) {
     return std::equal(left.begin(), left.end(), right.begin(), right.end(),
                       [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
-}
-
-// The folder the system's programs are in, as "C:\Windows\System32".
-fs::path system_folder() {
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? fs::path(std::wstring(folder, length)) : fs::path();
 }
 
 // The command interpreter in the system folder, letters compared without regard to case; a bare
@@ -37,7 +31,7 @@ bool is_system_interpreter(const fs::path& interpreter) {
         return true;
     }
     const fs::path folder = interpreter.parent_path().lexically_normal();
-    return same_ignoring_case((folder / L"").wstring(), (system_folder() / L"").wstring());
+    return same_ignoring_case((folder / L"").wstring(), (windows_system_folder() / L"").wstring());
 }
 
 std::string utf8_from_wide(const std::wstring& wide) {

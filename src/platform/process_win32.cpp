@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/process.hpp"
+#include "platform/system_folder_win32.hpp"
 
 namespace trevalo {
 namespace {
@@ -192,15 +193,6 @@ bool is_batch_file(const std::filesystem::path& program) {
     return extension == L".bat" || extension == L".cmd";
 }
 
-std::filesystem::path command_interpreter() {
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    const std::filesystem::path system = length > 0 && length < MAX_PATH
-                                             ? std::filesystem::path(std::wstring(folder, length))
-                                             : std::filesystem::path(L"C:\\Windows\\System32");
-    return system / L"cmd.exe";
-}
-
 }  // namespace
 
 ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
@@ -222,7 +214,7 @@ ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
             outcome.start_error = StartError::NotRunnable;
             return outcome;
         }
-        started_program = command_interpreter();
+        started_program = windows_command_interpreter();
         command_line = L"cmd.exe /d /s /c \"" + command_line + L"\"";
     }
 

@@ -13,6 +13,7 @@
 
 #include "support/bitmap_builder.hpp"
 #include "support/temporary_tree.hpp"
+#include "support/test_host.hpp"
 
 namespace trevalo {
 namespace {
@@ -175,11 +176,7 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
             test.replace(relative, content);
         };
     };
-    // A DOS header pointing at a "PE" header at 0x40.
-    std::string windows_program(0x44, '\0');
-    windows_program.replace(0, 2, "MZ");
-    windows_program[0x3c] = 0x40;
-    windows_program.replace(0x40, 2, "PE");
+    const std::string windows_program = testing::windows_program_bytes();
     const std::string sixteen_bit_picture = [] {
         const std::vector<std::uint8_t> bytes =
             testing::BitmapBuilder().file_header().windows_header(2, 2, 16).repeat(0, 8).build();

@@ -26,17 +26,21 @@ inline std::string program_file_name(std::string_view name) {
     return std::string(name) + (running_on_windows() ? ".EXE" : "");
 }
 
-// The first bytes of a program in the system's own format: a "PE" image on Windows, ELF elsewhere.
-inline std::string native_program_bytes() {
-    if (!running_on_windows()) {
-        return "\x7f"
-               "ELF";
-    }
+// A Windows program's first bytes: a DOS header pointing at a "PE" header at 0x40.
+inline std::string windows_program_bytes() {
     std::string image(0x44, '\0');
     image.replace(0, 2, "MZ");
     image[0x3c] = 0x40;
     image.replace(0x40, 2, "PE");
     return image;
+}
+
+// The first bytes of a program in the system's own format: a "PE" image on Windows, ELF elsewhere.
+inline std::string native_program_bytes() {
+    return running_on_windows() ? windows_program_bytes()
+                                : std::string(
+                                      "\x7f"
+                                      "ELF");
 }
 
 }  // namespace trevalo::testing
