@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "console/headless_frontend.hpp"
+#include "originals/originals_keeper.hpp"
 #include "platform/file_copy.hpp"
 #include "shell/builtin_interpreter.hpp"
-#include "shell/originals_keeper.hpp"
 
 namespace fs = std::filesystem;
 

@@ -242,7 +242,7 @@ void BM_TenSecondWaitCpu(benchmark::State& state) {
         if (pid == 0) {
             close(result_pipe[0]);
             std::string error;
-            int exit_status = 0;
+            ExitStatus exit_status = ExitStatus::Success;
             auto terminal = TerminalFrontend::open(error, exit_status);
             double measured[2] = {-1, -1};
             if (terminal) {

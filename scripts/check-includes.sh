@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a library under src/ includes a header of a library it may not use: the layers are
-# console <- dosname <- intro, shell <- squadron <- app, and platform (the only POSIX code) is used by app alone.
+# console <- dosname <- intro, launch <- originals <- shell <- squadron <- app, and platform (the only
+# POSIX code) is used by app alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,11 +11,13 @@ declare -A allowed=(
   [console]=""
   [dosname]="console"
   [terminal]="console"
-  [shell]="console dosname"
+  [launch]="console dosname"
+  [originals]="console dosname launch"
+  [shell]="console dosname launch originals"
   [intro]="console dosname"
-  [squadron]="console dosname shell"
-  [platform]="console terminal dosname shell"
-  [app]="console terminal dosname shell intro squadron platform"
+  [squadron]="console dosname launch shell"
+  [platform]="console terminal dosname launch originals shell"
+  [app]="console terminal dosname launch originals shell intro squadron platform"
 )
 
 status=0

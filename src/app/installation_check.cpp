@@ -17,9 +17,9 @@
 #include "dosname/dos_path.hpp"
 #include "dosname/dos_pattern.hpp"
 #include "intro/picture_viewer.hpp"
+#include "launch/program_kind.hpp"
+#include "launch/search_path.hpp"
 #include "shell/command_line.hpp"
-#include "shell/program_kind.hpp"
-#include "shell/search_path.hpp"
 #include "squadron/mission_setup.hpp"
 #include "squadron/phase_selection.hpp"
 #include "squadron/squadrons.hpp"
@@ -521,11 +521,11 @@ std::string check_summary(const std::vector<CheckItem>& items) {
     return summary;
 }
 
-int check_exit_status(const std::vector<CheckItem>& items) {
+ExitStatus check_exit_status(const std::vector<CheckItem>& items) {
     const bool any_fault = std::any_of(items.begin(), items.end(), [](const CheckItem& item) {
         return item.mark == CheckMark::Fault;
     });
-    return any_fault ? 3 : 0;
+    return any_fault ? ExitStatus::Refused : ExitStatus::Success;
 }
 
 }  // namespace trevalo

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/host_conventions.hpp"
+#include "console/exit_status.hpp"
+#include "launch/host_conventions.hpp"
 
 namespace trevalo {
 
@@ -40,6 +41,6 @@ std::string check_line(const CheckItem& item);
 // "N items: N ok, N warnings, N faults", and what the faults mean for a run.
 std::string check_summary(const std::vector<CheckItem>& items);
 // 0 when no item is a fault, else 3.
-int check_exit_status(const std::vector<CheckItem>& items);
+ExitStatus check_exit_status(const std::vector<CheckItem>& items);
 
 }  // namespace trevalo

@@ -16,15 +16,17 @@
 #include "app/originals_report.hpp"
 #include "app/program_check.hpp"
 #include "app/system_setup.hpp"
+#include "console/exit_status.hpp"
+#include "originals/leftovers.hpp"
 #include "platform/command_options.hpp"
 #include "platform/file_copy.hpp"
 #include "platform/host.hpp"
 #include "platform/terminal_frontend.hpp"
-#include "shell/leftovers.hpp"
 
 namespace {
 
-constexpr int usage_status = 2;
+using trevalo::exit_code;
+using trevalo::ExitStatus;
 
 constexpr std::array<trevalo::CommandOption, 4> options = {{
     {.long_name = "help", .short_name = 'h'},
@@ -55,11 +57,11 @@ int run_mission_manager() {
     const std::vector<std::string> leftovers = trevalo::clear_leftovers(
         std::filesystem::current_path(directory_error), trevalo::game_program);
     std::string error;
-    int exit_status = 0;
+    ExitStatus exit_status = ExitStatus::Success;
     auto frontend = trevalo::TerminalFrontend::open(error, exit_status);
     if (!frontend) {
         std::fprintf(stderr, "trevalo: %s\n", error.c_str());
-        return exit_status;
+        return exit_code(exit_status);
     }
     trevalo::Console console(*frontend);
     auto shell = trevalo::make_system_shell(console);
@@ -71,7 +73,7 @@ int run_mission_manager() {
     if (!end.message.empty()) {
         std::fprintf(stderr, "trevalo: %s\n", end.message.c_str());
     }
-    return end.exit_status;
+    return exit_code(end.exit_status);
 }
 
 // The data directory is where the program was started; a working directory that cannot be found
@@ -90,7 +92,7 @@ std::optional<std::filesystem::path> find_data_directory() {
 int run_check() {
     const std::optional<std::filesystem::path> data_directory = find_data_directory();
     if (!data_directory) {
-        return 3;
+        return exit_code(ExitStatus::Refused);
     }
     trevalo::HostConventions host = trevalo::this_host_conventions();
     std::string emulator_problem;
@@ -108,13 +110,13 @@ int run_check() {
         std::printf("%s\n", trevalo::check_line(item).c_str());
     }
     std::printf("%s\n", trevalo::check_summary(items).c_str());
-    return trevalo::check_exit_status(items);
+    return exit_code(trevalo::check_exit_status(items));
 }
 
 int run_restore() {
     const std::optional<std::filesystem::path> data_directory = find_data_directory();
     if (!data_directory) {
-        return 3;
+        return exit_code(ExitStatus::Refused);
     }
     // A run killed in the middle of a copy leaves the copy's temporary file, and one killed in a
     // launch KOV.EXE aside: put right first, as a run does, so the trees end as they began.
@@ -126,7 +128,7 @@ int run_restore() {
     for (const std::string& leftover : leftovers) {
         std::fprintf(stderr, "trevalo: left by an earlier run: %s\n", leftover.c_str());
     }
-    return trevalo::restore_exit_status(report);
+    return exit_code(trevalo::restore_exit_status(report));
 }
 
 }  // namespace
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
     if (!error.empty()) {
         std::fprintf(stderr, "trevalo: %s\nTry 'trevalo --help' for more information.\n",
                      error.c_str());
-        return usage_status;
+        return exit_code(ExitStatus::Usage);
     }
     const auto given = [&](std::string_view name) {
         for (const trevalo::CommandOptionValue& option : command.options) {
@@ -155,11 +157,11 @@ int main(int argc, char** argv) {
     };
     if (given("help")) {
         std::fputs(usage_text.data(), stdout);
-        return 0;
+        return exit_code(ExitStatus::Success);
     }
     if (given("version")) {
         std::printf("trevalo %s\n", TREVALO_VERSION);
-        return 0;
+        return exit_code(ExitStatus::Success);
     }
     if (given("restore")) {
         if (given("check")) {
@@ -167,7 +169,7 @@ int main(int argc, char** argv) {
                 "trevalo: --check and --restore go one at a time\nTry 'trevalo --help' for more "
                 "information.\n",
                 stderr);
-            return usage_status;
+            return exit_code(ExitStatus::Usage);
         }
         return run_restore();
     }

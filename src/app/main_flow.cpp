@@ -101,18 +101,18 @@ ProgramEnd run_program(Console& console, Shell& shell) {
     switch (stop.kind) {
         case StopKind::Break:
             console.print_break_report();
-            return {0, "*Break*: ended by Ctrl+C at a prompt"};
+            return {ExitStatus::Success, "*Break*: ended by Ctrl+C at a prompt"};
         case StopKind::Fatal: {
             console.print_fatal_report(stop.error, stop.location);
             std::string message = fatal_report_line(stop.error, stop.location);
             if (!stop.detail.empty()) {
                 message += " (" + stop.detail + ")";
             }
-            return {255, std::move(message)};
+            return {ExitStatus::Fatal, std::move(message)};
         }
         case StopKind::InputClosed:
             console.present();
-            return {1, stop.detail};
+            return {ExitStatus::Failure, stop.detail};
         case StopKind::Refused:
         case StopKind::LineFailed: {
             // Capitalised for the screen; standard error's line starts with the program's name.
@@ -121,13 +121,13 @@ ProgramEnd run_program(Console& console, Shell& shell) {
                 shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
             }
             console.print_failure_report(shown);
-            return {3, stop.detail};
+            return {ExitStatus::Refused, stop.detail};
         }
         case StopKind::CannotStart:
             console.present();
-            return {4, stop.detail};
+            return {ExitStatus::CannotStart, stop.detail};
     }
-    return {255, "stopped"};
+    return {ExitStatus::Fatal, "stopped"};
 }
 
 }  // namespace trevalo

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/exit_status.hpp"
 #include "shell/shell.hpp"
 
 namespace trevalo {
@@ -12,7 +13,7 @@ namespace trevalo {
 Status run_main_flow(Console& console, Shell& shell);
 
 struct ProgramEnd {
-    int exit_status = 0;
+    ExitStatus exit_status = ExitStatus::Success;
     std::string message;  // one line for standard error once the terminal is restored, if any
 };
 

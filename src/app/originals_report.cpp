@@ -4,8 +4,6 @@
 namespace trevalo {
 namespace {
 
-constexpr int status_not_all_restored = 3;
-
 std::string located(const RestoredName& file) {
     return file.name + (file.directory == KeptDirectory::Game ? " in the game directory"
                                                               : " in the data directory");
@@ -32,8 +30,8 @@ std::string restore_report_text(const RestoreReport& report) {
     return text;
 }
 
-int restore_exit_status(const RestoreReport& report) {
-    return report.all_restored() ? 0 : status_not_all_restored;
+ExitStatus restore_exit_status(const RestoreReport& report) {
+    return report.all_restored() ? ExitStatus::Success : ExitStatus::Refused;
 }
 
 CheckItem kept_originals_item(std::optional<int> count) {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "shell/dos_emulator.hpp"
+#include "launch/dos_emulator.hpp"
 
 namespace trevalo {
 

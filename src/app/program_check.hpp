@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/host_conventions.hpp"
+#include "launch/host_conventions.hpp"
 
 namespace trevalo {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "dosname/path_text.hpp"
+#include "launch/dos_emulator.hpp"
 #include "platform/command_interpreter.hpp"
 #include "platform/file_copy.hpp"
 #include "platform/host.hpp"
 #include "platform/process.hpp"
 #include "shell/comspec_runner.hpp"
-#include "shell/dos_emulator.hpp"
 #include "shell/system_shell.hpp"
 
 namespace trevalo {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/exit_status.hpp"
 #include "console/headless_frontend.hpp"
 #include "intro/bitmap_reader.hpp"
 #include "intro/picture_viewer.hpp"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int usage_status = 2;
-constexpr int no_picture_status = 1;
+using trevalo::exit_code;
+using trevalo::ExitStatus;
 
 constexpr std::array<trevalo::CommandOption, 3> options = {{
     {.long_name = "help", .short_name = 'h'},
@@ -82,30 +83,30 @@ int write_png(trevalo::PictureBytes& bytes, const Arguments& arguments) {
     if (console.mode() == trevalo::DisplayMode::Text) {
         std::fprintf(stderr, "trevalo-view: %s: %s; no PNG written\n", arguments.picture.c_str(),
                      refusal_reason(bytes, outcome).c_str());
-        return no_picture_status;
+        return exit_code(ExitStatus::Failure);
     }
     if (const auto error = trevalo::write_framebuffer_png(console.vga_screen(), *arguments.png)) {
         std::fprintf(stderr, "trevalo-view: %s: %s\n", arguments.png->c_str(), error->c_str());
-        return no_picture_status;
+        return exit_code(ExitStatus::Failure);
     }
-    return 0;
+    return exit_code(ExitStatus::Success);
 }
 
 // Shows the picture in the terminal until a key is pressed.
 int show_in_terminal(trevalo::PictureBytes& bytes) {
     std::string error;
-    int exit_status = 0;
+    ExitStatus exit_status = ExitStatus::Success;
     auto frontend = trevalo::TerminalFrontend::open(error, exit_status);
     if (!frontend) {
         std::fprintf(stderr, "trevalo-view: %s (use -o OUT.png without a terminal)\n",
                      error.c_str());
-        return exit_status;
+        return exit_code(exit_status);
     }
     trevalo::Console console(*frontend);
     trevalo::draw_picture(console, bytes);
     const trevalo::Status waited = console.wait(0);
     frontend->close();
-    return waited.ok() ? 0 : 1;
+    return exit_code(waited.ok() ? ExitStatus::Success : ExitStatus::Failure);
 }
 
 }  // namespace
@@ -137,15 +138,15 @@ int main(int argc, char** argv) {
     if (!error.empty()) {
         std::fprintf(stderr, "trevalo-view: %s\nTry 'trevalo-view --help' for more information.\n",
                      error.c_str());
-        return usage_status;
+        return exit_code(ExitStatus::Usage);
     }
     if (help) {
         std::fputs(usage_text.data(), stdout);
-        return 0;
+        return exit_code(ExitStatus::Success);
     }
     if (version) {
         std::printf("trevalo-view %s\n", TREVALO_VERSION);
-        return 0;
+        return exit_code(ExitStatus::Success);
     }
     arguments.picture = command.operands.front();
     const std::filesystem::path path =
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     if (!bytes) {
         std::fprintf(stderr, "trevalo-view: %s: %s%s\n", arguments.picture.c_str(),
                      unreadable_reason(path).c_str(), arguments.png ? "; no PNG written" : "");
-        return no_picture_status;
+        return exit_code(ExitStatus::Failure);
     }
     return arguments.png ? write_png(*bytes, arguments) : show_in_terminal(*bytes);
 }

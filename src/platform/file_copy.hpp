@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "shell/file_copier.hpp"
+#include "originals/file_copier.hpp"
 
 namespace trevalo {
 

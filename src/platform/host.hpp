@@ -1,7 +1,7 @@
 // The conventions of the system the program runs on, for finding and starting programs.
 #pragma once
 
-#include "shell/host_conventions.hpp"
+#include "launch/host_conventions.hpp"
 
 namespace trevalo {
 

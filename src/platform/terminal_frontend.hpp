@@ -5,20 +5,18 @@
 #include <optional>
 #include <string>
 
+#include "console/exit_status.hpp"
 #include "console/frontend.hpp"
 
 namespace trevalo {
 
 class TerminalFrontend final : public Frontend {
 public:
-    // The exit statuses of a failed open: standard input or output not a terminal; a terminal that
-    // cannot show the program (TERM=dumb) or a locale of another character set than UTF-8.
-    static constexpr int exit_status_usage = 2;
-    static constexpr int exit_status_unsuitable_terminal = 5;
-
     // Takes over the terminal on standard input and output (raw mode, alternate screen). Fails with
-    // a one-line reason and the exit status to end with when it cannot.
-    static std::unique_ptr<TerminalFrontend> open(std::string& error, int& exit_status);
+    // a one-line reason and the exit status to end with when it cannot: Usage when standard input
+    // or output is not a terminal, UnsuitableTerminal for a terminal that cannot show the program
+    // (TERM=dumb) or a locale of another character set than UTF-8.
+    static std::unique_ptr<TerminalFrontend> open(std::string& error, ExitStatus& exit_status);
     ~TerminalFrontend() override;
     TerminalFrontend(const TerminalFrontend&) = delete;
     TerminalFrontend& operator=(const TerminalFrontend&) = delete;

@@ -237,8 +237,9 @@ struct TerminalFrontend::State {
 
 TerminalFrontend::TerminalFrontend() : m_state(std::make_unique<State>()) {}
 
-std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int& exit_status) {
-    exit_status = exit_status_usage;
+std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error,
+                                                         ExitStatus& exit_status) {
+    exit_status = ExitStatus::Usage;
     if (isatty(STDIN_FILENO) == 0) {
         error = "standard input is not a terminal; start trevalo in a terminal";
         return nullptr;
@@ -259,7 +260,7 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int
     });
     error = verdict.refusal.empty() ? check_locale() : verdict.refusal;
     if (!error.empty()) {
-        exit_status = exit_status_unsuitable_terminal;
+        exit_status = ExitStatus::UnsuitableTerminal;
         return nullptr;
     }
     std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend());

@@ -264,7 +264,8 @@ struct TerminalFrontend::State {
 
 TerminalFrontend::TerminalFrontend() : m_state(std::make_unique<State>()) {}
 
-std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int& exit_status) {
+std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error,
+                                                         ExitStatus& exit_status) {
     std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend());
     State& state = *frontend->m_state;
     console_events::ConsoleModes& original = state.original;
@@ -272,12 +273,12 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int
     original.output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (GetConsoleMode(original.input, &original.input_mode) == 0) {
         error = "standard input is not a console; start trevalo in a console window";
-        exit_status = exit_status_usage;
+        exit_status = ExitStatus::Usage;
         return nullptr;
     }
     if (GetConsoleMode(original.output, &original.output_mode) == 0) {
         error = "standard output is not a console; start trevalo in a console window";
-        exit_status = exit_status_usage;
+        exit_status = ExitStatus::Usage;
         return nullptr;
     }
     original.input_code_page = GetConsoleCP();
@@ -290,7 +291,7 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error, int
         error =
             "this console has no virtual-terminal mode; use Windows Terminal or Windows 10 or "
             "later";
-        exit_status = exit_status_unsuitable_terminal;
+        exit_status = ExitStatus::UnsuitableTerminal;
         return nullptr;
     }
     // Windows Terminal names its session; it shows 24-bit colour whatever COLORTERM says.

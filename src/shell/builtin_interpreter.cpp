@@ -11,7 +11,7 @@
 
 #include "dosname/dos_path.hpp"
 #include "dosname/dos_pattern.hpp"
-#include "shell/program_kind.hpp"
+#include "launch/program_kind.hpp"
 #include "shell/shell.hpp"
 
 namespace fs = std::filesystem;

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "launch/dos_emulator.hpp"
+#include "originals/file_copier.hpp"
+#include "originals/originals_keeper.hpp"
 #include "shell/command_line.hpp"
-#include "shell/dos_emulator.hpp"
-#include "shell/file_copier.hpp"
-#include "shell/originals_keeper.hpp"
 #include "shell/process_runner.hpp"
 
 namespace trevalo {

@@ -5,9 +5,9 @@
 
 #include "console/fatal_location.hpp"
 #include "dosname/path_text.hpp"
+#include "launch/search_path.hpp"
 #include "shell/command_line.hpp"
 #include "shell/program_output.hpp"
-#include "shell/search_path.hpp"
 #include "shell/shell.hpp"
 
 namespace trevalo {

@@ -6,7 +6,7 @@
 
 #include "console/console.hpp"
 #include "console/result.hpp"
-#include "shell/host_conventions.hpp"
+#include "launch/host_conventions.hpp"
 #include "shell/process_runner.hpp"
 
 namespace trevalo {

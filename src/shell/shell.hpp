@@ -5,16 +5,9 @@
 #include <string_view>
 
 #include "console/result.hpp"
+#include "launch/file_replacement.hpp"
 
 namespace trevalo {
-
-// A file of the working directory replaced by another, as a delete line and a copy line do it.
-struct FileReplacement {
-    std::string_view delete_line;  // "DEL KOV.EXE"
-    std::string_view copy_line;    // "COPY SQUADATA\BIN\SQDDAY\KOV.EXE"
-    std::string_view source;       // the file the copy line brings: "SQUADATA\BIN\SQDDAY\KOV.EXE"
-    std::string_view target;       // "KOV.EXE"
-};
 
 // The report of a line that failed: which line, and why.
 inline std::string failed_line_report(std::string_view line, std::string_view reason) {

@@ -27,34 +27,6 @@ bool can_open(const fs::path& file) {
     return false;
 }
 
-std::uintmax_t size_of(const std::optional<fs::path>& file) {
-    std::error_code error;
-    const std::uintmax_t size_bytes = file ? fs::file_size(*file, error) : 0;
-    return error ? static_cast<std::uintmax_t>(-1) : size_bytes;
-}
-
-// Whether the target now holds the source whole: there, and as long (a killed or failed copy
-// leaves it missing or short).
-bool holds_copy(const fs::path& folder, const FileReplacement& replacement) {
-    const auto source = resolve_dos_path(folder, replacement.source);
-    const auto target = find_in_folder(folder, replacement.target);
-    std::error_code error;
-    return source && target && fs::is_regular_file(*target, error) &&
-           size_of(source) == size_of(target);
-}
-
-std::string replacement_refusal(const FileReplacement& replacement, std::string_view reason) {
-    std::string report(replacement.source);
-    report += " could not be put in place as ";
-    report += replacement.target;
-    report += " (";
-    report += reason;
-    report += "); ";
-    report += replacement.target;
-    report += " was left as it was and the game was not started";
-    return report;
-}
-
 }  // namespace
 
 SystemShell::SystemShell(Console& console, ShellSetup setup)
@@ -95,46 +67,9 @@ Status SystemShell::replace_file(const FileReplacement& replacement) {
     return {};
 }
 
-// An interpreter of its own may delete the target and then fail to copy, or be killed half-way:
-// the old file waits aside under a name of its own until the new one is known to be whole.
 Status SystemShell::replace_with_comspec(const FileReplacement& replacement) {
-    const auto old_file = find_in_folder(m_working_directory, replacement.target);
-    const fs::path kept =
-        m_working_directory / (std::string(replacement.target) + std::string(kept_aside_suffix));
-    std::error_code error;
-    const bool kept_aside = old_file && fs::exists(*old_file, error);
-    if (kept_aside) {
-        fs::rename(*old_file, kept, error);
-        if (error) {
-            return Stop::refused(
-                replacement_refusal(replacement, "it could not be kept aside: " + error.message()));
-        }
-    }
-    Status status = run(replacement.delete_line);
-    if (status.ok() || status.stop().kind == StopKind::LineFailed) {
-        status = run(replacement.copy_line);  // the delete found nothing to delete: no failure
-    }
-    if (status.ok() && holds_copy(m_working_directory, replacement)) {
-        fs::remove(kept, error);
-        return {};
-    }
-    // Put the old file back over whatever part of the new one arrived.
-    const auto partial = find_in_folder(m_working_directory, replacement.target);
-    const fs::path restored = partial ? *partial : m_working_directory / replacement.target;
-    error.clear();
-    if (kept_aside) {
-        fs::rename(kept, restored, error);
-    } else if (partial) {
-        fs::remove(*partial, error);
-    }
-    if (!status.ok() && status.stop().kind == StopKind::Fatal) {
-        return status;
-    }
-    std::string reason = status.ok() ? "the copy did not arrive whole" : status.stop().detail;
-    if (error) {
-        reason += "; putting the old one back failed too: " + error.message();
-    }
-    return Stop::refused(replacement_refusal(replacement, reason));
+    return replace_keeping_old_aside(m_working_directory, replacement,
+                                     [this](std::string_view line) { return run(line); });
 }
 
 Status SystemShell::change_directory(std::string_view path) {

@@ -7,20 +7,16 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "launch/dos_emulator.hpp"
+#include "originals/file_copier.hpp"
+#include "originals/originals_keeper.hpp"
 #include "shell/builtin_interpreter.hpp"
-#include "shell/dos_emulator.hpp"
-#include "shell/file_copier.hpp"
-#include "shell/originals_keeper.hpp"
 #include "shell/process_runner.hpp"
 #include "shell/shell.hpp"
 
 namespace trevalo {
 
 inline constexpr std::size_t longest_command_line = 124;
-// While a COMSPEC interpreter copies a file over another, the old one waits under this name added
-// to its own ("KOV.EXE.KEPT"), so that a failed copy can put it back, and so can the next start
-// after the program was killed (a name of its own: the clean-up of temporary files leaves it).
-inline constexpr std::string_view kept_aside_suffix = ".KEPT";
 
 // What a shell is made of: the system's ways to start programs and to copy files, and where
 // command lines go.

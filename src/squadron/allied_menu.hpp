@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "shell/launch.hpp"
+#include "launch/launch_variant.hpp"
 #include "shell/shell.hpp"
 #include "squadron/squadrons.hpp"
 

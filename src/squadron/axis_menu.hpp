@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "shell/launch.hpp"
+#include "launch/launch_variant.hpp"
 #include "shell/shell.hpp"
 #include "squadron/squadrons.hpp"
 

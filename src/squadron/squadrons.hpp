@@ -11,7 +11,7 @@
 #include "console/boxed_page.hpp"
 #include "console/cp437.hpp"
 #include "console/strings.hpp"
-#include "shell/launch.hpp"
+#include "launch/launch_variant.hpp"
 #include "squadron/history_texts.hpp"
 #include "squadron/mission_setup.hpp"
 

@@ -18,9 +18,9 @@
 
 #include "app/launcher.hpp"
 #include "console/headless_frontend.hpp"
+#include "originals/leftovers.hpp"
 #include "platform/file_copy.hpp"
 #include "platform/process.hpp"
-#include "shell/leftovers.hpp"
 #include "shell/system_shell.hpp"
 #include "squadron/mission_setup.hpp"
 #include "support/fake_process_runner.hpp"

@@ -253,7 +253,7 @@ TEST_F(MenusOnTheDemoCampaign, ReportsAfterTheCommandsAreReadableAndEndWithTheir
         Run run(data());
         run.typist.key().key().answer(test.main_answer).answer("1").key().answer("2").key();
         const ProgramEnd end = run_program(run.console, run.logged);
-        EXPECT_EQ(end.exit_status, test.exit_status);
+        EXPECT_EQ(exit_code(end.exit_status), test.exit_status);
         EXPECT_NE(end.message.find(test.message), std::string::npos) << end.message;
 
         const TextScreen& screen = run.console.text_screen();

@@ -10,7 +10,7 @@
 #include "console/headless_frontend.hpp"
 #include "flows/campaign_run.hpp"
 #include "flows/menus_flow_support.hpp"
-#include "shell/originals_restore.hpp"
+#include "originals/originals_restore.hpp"
 #include "support/fake_process_runner.hpp"
 #include "support/temporary_tree.hpp"
 #include "support/tree_snapshot.hpp"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/file_copier.hpp"
+#include "originals/file_copier.hpp"
 #include "support/temporary_tree.hpp"
 
 namespace trevalo::testing {

@@ -10,7 +10,7 @@
 
 #include "console/console.hpp"
 #include "console/headless_frontend.hpp"
-#include "shell/launch.hpp"
+#include "launch/launch_variant.hpp"
 #include "shell/shell.hpp"
 #include "support/recording_shell.hpp"
 #include "support/screen_text.hpp"

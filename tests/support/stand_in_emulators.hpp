@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/dos_emulator.hpp"
+#include "launch/dos_emulator.hpp"
 #include "support/temporary_tree.hpp"
 
 namespace trevalo::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/host_conventions.hpp"
+#include "launch/host_conventions.hpp"
 
 namespace trevalo::testing {
 

@@ -1,6 +1,6 @@
 // Finding the DOS emulator: the template's words and placeholders, the known emulators' order on
 // PATH, the display they need, and the settings read from the environment.
-#include "shell/dos_emulator.hpp"
+#include "launch/dos_emulator.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Restoring on temporary game trees changed by the built-in interpreter's lines: whole trees back
 // as they were, files changed since left alone, runs killed part-way.
-#include "shell/originals_restore.hpp"
+#include "originals/originals_restore.hpp"
 
 #include <gtest/gtest.h>
 

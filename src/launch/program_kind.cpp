@@ -1,5 +1,5 @@
 // Program kinds by signature and name extension.
-#include "shell/program_kind.hpp"
+#include "launch/program_kind.hpp"
 
 #include <array>
 #include <fstream>

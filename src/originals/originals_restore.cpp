@@ -1,13 +1,13 @@
 // Restoring the originals: each name judged by what it holds now against the manifest, then the
 // manifest written anew with only the names left alone, then the kept copies nobody needs removed.
-#include "shell/originals_restore.hpp"
+#include "originals/originals_restore.hpp"
 
 #include <fstream>
 #include <iterator>
 #include <set>
 
-#include "shell/file_digest.hpp"
-#include "shell/originals_keeper.hpp"
+#include "originals/file_digest.hpp"
+#include "originals/originals_keeper.hpp"
 
 namespace fs = std::filesystem;
 

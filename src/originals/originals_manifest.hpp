@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/file_digest.hpp"
+#include "originals/file_digest.hpp"
 
 namespace trevalo {
 

@@ -1,5 +1,5 @@
 // The look-up of programs along PATH, for the emulator, COMSPEC and the installation check.
-#include "shell/search_path.hpp"
+#include "launch/search_path.hpp"
 
 #include <string>
 

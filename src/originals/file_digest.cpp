@@ -1,5 +1,5 @@
 // File digests with libxxhash's XXH3: fast enough to hash every file a set-up copies.
-#include "shell/file_digest.hpp"
+#include "originals/file_digest.hpp"
 
 #include <xxhash.h>
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/file_copier.hpp"
-#include "shell/file_digest.hpp"
-#include "shell/originals_manifest.hpp"
+#include "originals/file_copier.hpp"
+#include "originals/file_digest.hpp"
+#include "originals/originals_manifest.hpp"
 
 namespace trevalo {
 

@@ -1,10 +1,10 @@
 // The DOS emulator look-up: TREVALO_EMULATOR's template or the known emulators on PATH.
-#include "shell/dos_emulator.hpp"
+#include "launch/dos_emulator.hpp"
 
 #include <fstream>
 
 #include "dosname/dos_pattern.hpp"
-#include "shell/search_path.hpp"
+#include "launch/search_path.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // The conventions of POSIX systems and of Windows for finding and starting programs.
-#include "shell/host_conventions.hpp"
+#include "launch/host_conventions.hpp"
 
 #include <algorithm>
 

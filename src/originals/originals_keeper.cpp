@@ -1,6 +1,6 @@
 // Keeping originals: a copy of each file before its first change, and a journal written before
 // every change, so that a run killed at any point still leaves a manifest that tells the truth.
-#include "shell/originals_keeper.hpp"
+#include "originals/originals_keeper.hpp"
 
 #include <algorithm>
 #include <fstream>

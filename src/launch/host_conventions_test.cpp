@@ -1,5 +1,5 @@
 // Windows's conventions from its environment: PATHEXT and the folders DOSBox installs under.
-#include "shell/host_conventions.hpp"
+#include "launch/host_conventions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The manifest's line format and its replay into the state of each name.
-#include "shell/originals_manifest.hpp"
+#include "originals/originals_manifest.hpp"
 
 #include <algorithm>
 #include <charconv>

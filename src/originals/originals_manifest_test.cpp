@@ -1,5 +1,5 @@
 // The manifest's lines and their replay: names of any bytes, cut-off writes, unconfirmed changes.
-#include "shell/originals_manifest.hpp"
+#include "originals/originals_manifest.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The clean-up at start: the kept-aside file put back, the temporary files of copies removed.
-#include "shell/leftovers.hpp"
+#include "originals/leftovers.hpp"
 
 #include "dosname/dos_path.hpp"
 #include "dosname/dos_pattern.hpp"
-#include "shell/file_copier.hpp"
-#include "shell/system_shell.hpp"
+#include "launch/file_replacement.hpp"
+#include "originals/file_copier.hpp"
 
 namespace fs = std::filesystem;
 

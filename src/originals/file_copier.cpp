@@ -1,5 +1,5 @@
 // The portable atomic file copy: temporary file, times and permissions, rename.
-#include "shell/file_copier.hpp"
+#include "originals/file_copier.hpp"
 
 #include <cstdio>
 

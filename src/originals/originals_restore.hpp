@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/file_copier.hpp"
-#include "shell/originals_manifest.hpp"
+#include "originals/file_copier.hpp"
+#include "originals/originals_manifest.hpp"
 
 namespace trevalo {
 

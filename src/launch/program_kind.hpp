@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "shell/host_conventions.hpp"
+#include "launch/host_conventions.hpp"
 
 namespace trevalo {
 

@@ -1,5 +1,5 @@
 // The portable atomic copy against the copier contract.
-#include "shell/file_copier.hpp"
+#include "originals/file_copier.hpp"
 
 #include "support/file_copier_contract.hpp"
 

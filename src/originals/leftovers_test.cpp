@@ -1,5 +1,5 @@
 // What an interrupted run left, put right at the next start.
-#include "shell/leftovers.hpp"
+#include "originals/leftovers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/host_conventions.hpp"
+#include "launch/host_conventions.hpp"
 
 namespace trevalo {
 

@@ -1,5 +1,5 @@
 // Which files are DOS programs: by signature first, then by the name's extension.
-#include "shell/program_kind.hpp"
+#include "launch/program_kind.hpp"
 
 #include <gtest/gtest.h>
 

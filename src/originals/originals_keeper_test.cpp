@@ -1,5 +1,5 @@
 // Keeping originals through the built-in interpreter's lines, on temporary game trees.
-#include "shell/originals_keeper.hpp"
+#include "originals/originals_keeper.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The look-up of programs along PATH, with a POSIX system's conventions and with Windows's.
-#include "shell/search_path.hpp"
+#include "launch/search_path.hpp"
 
 #include <gtest/gtest.h>
 

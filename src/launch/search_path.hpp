@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/host_conventions.hpp"
+#include "launch/host_conventions.hpp"
 
 namespace trevalo {
 
