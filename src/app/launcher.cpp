@@ -90,7 +90,7 @@ std::string_view variant_program(LaunchVariant variant) {
     return variant_file(launch_plans[static_cast<std::size_t>(variant)]);
 }
 
-Status launch_game(Console& console, Shell& shell, LaunchVariant variant) {
+Status launch_game(Console& console, Shell& shell, LaunchVariant variant, GameStart start) {
     const LaunchPlan& plan = launch_plans[static_cast<std::size_t>(variant)];
 
     console.clear_screen();
@@ -114,14 +114,18 @@ Status launch_game(Console& console, Shell& shell, LaunchVariant variant) {
                              " is missing in the game directory; KOV.EXE was left as it was");
     }
     // A DOS variant that could not be started (no emulator, no display) leaves KOV.EXE as it was.
-    TREVALO_TRY(shell.check_startable(variant_file(plan)));
+    if (start == GameStart::Start) {
+        TREVALO_TRY(shell.check_startable(variant_file(plan)));
+    }
     // The delete and copy lines run so that KOV.EXE is never lost: a variant that could not be
     // put in place leaves the old KOV.EXE and a Refused stop, and the game is not started.
     TREVALO_TRY(shell.replace_file({.delete_line = delete_game_line,
                                     .copy_line = plan.copy_line,
                                     .source = variant_file(plan),
                                     .target = game_program}));
-    TREVALO_TRY(shell.run(start_game_line));
+    if (start == GameStart::Start) {
+        TREVALO_TRY(shell.run(start_game_line));
+    }
     return {};
 }
 

@@ -1,6 +1,8 @@
 // The game launcher: banner page, game directory, the variant's KOV.EXE, start of the game.
 #pragma once
 
+#include <cstdint>
+
 #include "console/console.hpp"
 #include "launch/launch_variant.hpp"
 #include "shell/shell.hpp"
@@ -10,12 +12,18 @@ namespace trevalo {
 // The game's program in the game directory, which every launch replaces.
 inline constexpr std::string_view game_program = "KOV.EXE";
 
+// Whether a launch starts the game once its KOV.EXE is in place, or leaves that to whoever started
+// this program (a front end that starts the emulator itself).
+enum class GameStart : std::uint8_t { Start, LeaveToCaller };
+
 // Shows the variant's banner, moves to the game directory, puts the variant's KOV.EXE in place and
-// starts the game; returns when it has ended. Stops with a Refused report, leaving KOV.EXE as it
-// was and the game not started, when the variant's KOV.EXE is missing or could not be put in place;
-// with CannotStart, before any change either, when the variant is a DOS program with no emulator or
-// display to start it.
-Status launch_game(Console& console, Shell& shell, LaunchVariant variant);
+// starts the game (unless `start` leaves that to the caller); returns when it has ended. Stops with
+// a Refused report, leaving KOV.EXE as it was and the game not started, when the variant's KOV.EXE
+// is missing or could not be put in place; with CannotStart, before any change either, when the
+// variant is a DOS program with no emulator or display to start it (a check left to the caller too
+// when the game is not started here).
+Status launch_game(Console& console, Shell& shell, LaunchVariant variant,
+                   GameStart start = GameStart::Start);
 
 // The variant's program, relative to the game directory: "SQUADATA\BIN\OPENDAY\KOV.EXE".
 std::string_view variant_program(LaunchVariant variant);

@@ -10,6 +10,7 @@
 #include "intro/quotations_page.hpp"
 #include "squadron/allied_menu.hpp"
 #include "squadron/axis_menu.hpp"
+#include "squadron/squadron_flow.hpp"
 
 namespace trevalo {
 namespace {
@@ -67,9 +68,30 @@ constexpr std::array<ModeAnswer, 4> mode_answers = {{
     {.number = 1.0F, .play = play_open_daytime},
 }};
 
+// The mode or unit given beforehand, entered as the main menu's answer leaves the console.
+Status run_requested_mode(Console& console, Shell& shell, const GameLauncher& launch,
+                          RunRequest& request) {
+    console.set_colours(plain_colours);
+    if (request.open_mode) {
+        return launch(*request.open_mode);
+    }
+    return run_unit_flow(console, shell, launch, *request.squadron, request.answers);
+}
+
 }  // namespace
 
 Status run_main_flow(Console& console, Shell& shell) {
+    RunRequest from_the_intro;
+    return run_main_flow(console, shell, from_the_intro);
+}
+
+Status run_main_flow(Console& console, Shell& shell, RunRequest& request) {
+    const GameLauncher launch = [&](LaunchVariant variant) {
+        return launch_game(console, shell, variant, request.game_start);
+    };
+    if (request.open_mode || request.squadron != nullptr) {
+        return run_requested_mode(console, shell, launch, request);
+    }
     console.clear_screen();
     draw_picture(console, "INTRO.BMP");
     TREVALO_TRY(console.wait(0));
@@ -80,10 +102,6 @@ Status run_main_flow(Console& console, Shell& shell) {
     console.select_mode(DisplayMode::Text);
     console.set_colours(frame_colours);
     draw_page_lines(console, main_menu_page);
-
-    const GameLauncher launch = [&](LaunchVariant variant) {
-        return launch_game(console, shell, variant);
-    };
     TREVALO_TRY_VALUE(const ModeAnswer* const mode,
                       ask_number_question(console, mode_question, [](float answer) {
                           return find_numbered<ModeAnswer>(mode_answers, answer);
@@ -92,7 +110,12 @@ Status run_main_flow(Console& console, Shell& shell) {
 }
 
 ProgramEnd run_program(Console& console, Shell& shell) {
-    const Status status = run_main_flow(console, shell);
+    RunRequest from_the_intro;
+    return run_program(console, shell, from_the_intro);
+}
+
+ProgramEnd run_program(Console& console, Shell& shell, RunRequest& request) {
+    const Status status = run_main_flow(console, shell, request);
     if (status.ok()) {
         console.present();
         return {};

@@ -1,15 +1,32 @@
 // The program's main flow: intro, main menu, the chosen mode; and how a run's end is reported.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "app/launcher.hpp"
 #include "console/console.hpp"
 #include "console/exit_status.hpp"
+#include "launch/launch_variant.hpp"
 #include "shell/shell.hpp"
+#include "squadron/given_answers.hpp"
 
 namespace trevalo {
 
-// Intro picture, quotations page, main menu and the chosen mode. Returns when the mode is done.
+struct Squadron;
+
+// Where a run starts and how its launch ends: from the intro and the main menu, or at the mode or
+// unit given beforehand (on the command line), skipping the intro and every menu answered.
+struct RunRequest {
+    std::optional<LaunchVariant> open_mode;  // an open launch at once
+    const Squadron* squadron = nullptr;      // this unit's flow, from its history page on
+    GivenAnswers answers;                    // the unit's later questions answered beforehand
+    GameStart game_start = GameStart::Start;
+};
+
+// Intro picture, quotations page, main menu and the chosen mode, or the request's mode or unit
+// straight away. Returns when the mode is done.
+Status run_main_flow(Console& console, Shell& shell, RunRequest& request);
 Status run_main_flow(Console& console, Shell& shell);
 
 struct ProgramEnd {
@@ -22,6 +39,7 @@ struct ProgramEnd {
 // place (each after its report on the screen, in colours that can be read), 1 when the keyboard
 // input ended, 4 when a program could not be started. The message repeats the report for standard
 // error.
+ProgramEnd run_program(Console& console, Shell& shell, RunRequest& request);
 ProgramEnd run_program(Console& console, Shell& shell);
 
 }  // namespace trevalo

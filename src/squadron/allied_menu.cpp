@@ -156,7 +156,6 @@ static_assert(display_width(no110_day_or_night.question) == 27 + 21 + 2);
 static_assert(display_width(no103_day_or_night.question) == 24 + 21 + 2);
 
 // The start-mode answers, in the order they are compared.
-enum class StartMode : std::uint8_t { Day, Night };
 struct StartModeAnswer {
     float number = 0.0F;
     StartMode mode = StartMode::Day;
@@ -262,7 +261,8 @@ Status set_up_files(Console& console, Shell& shell, const SetupParameters& setup
 }
 
 Status run_night_operations_flow(Console& console, Shell& shell, const GameLauncher& launch,
-                                 const Squadron& squadron, const NightOperationsTexts& texts) {
+                                 const Squadron& squadron, const NightOperationsTexts& texts,
+                                 const GivenAnswers& answers) {
     const SetupParameters& setup = squadron.setup;
     TREVALO_TRY(show_squadron_history_page(console, squadron.history_group, setup.code));
     TREVALO_TRY_VALUE(const bool already_set_up, announce_and_test_marker(console, shell, setup));
@@ -274,7 +274,7 @@ Status run_night_operations_flow(Console& console, Shell& shell, const GameLaunc
         TREVALO_TRY(set_up_files(console, shell, setup));
         TREVALO_TRY(show_night_operations_notice(console, setup.code, texts.set_up_notice));
     }
-    TREVALO_TRY(run_phase_selection(console, shell));
+    TREVALO_TRY(run_phase_selection(console, shell, answers.phase));
     return launch(squadron.launch);
 }
 
@@ -311,8 +311,19 @@ Status show_confirmation(Console& console, std::string_view code, const TwoLines
     return {};
 }
 
+// The mode given beforehand, or the start-mode page's answer.
+Result<StartMode> choose_start_mode(Console& console, const SetupParameters& setup,
+                                    const DayOrNightTexts& texts, GivenAnswers& answers) {
+    answers.start_mode_asked = true;
+    if (answers.start_mode) {
+        return *answers.start_mode;
+    }
+    return ask_start_mode(console, setup, texts);
+}
+
 Status run_day_or_night_flow(Console& console, Shell& shell, const GameLauncher& launch,
-                             const Squadron& squadron, const DayOrNightTexts& texts) {
+                             const Squadron& squadron, const DayOrNightTexts& texts,
+                             GivenAnswers& answers) {
     const SetupParameters& setup = squadron.setup;
     TREVALO_TRY(show_squadron_history_page(console, squadron.history_group, setup.code));
     TREVALO_TRY_VALUE(const bool already_set_up, announce_and_test_marker(console, shell, setup));
@@ -320,10 +331,10 @@ Status run_day_or_night_flow(Console& console, Shell& shell, const GameLauncher&
         // A fresh set-up always starts with the first mission, which is flown by day.
         TREVALO_TRY(set_up_files(console, shell, setup));
         TREVALO_TRY(show_night_operations_notice(console, setup.code, texts.set_up_notice));
-        TREVALO_TRY(run_phase_selection(console, shell));
+        TREVALO_TRY(run_phase_selection(console, shell, answers.phase));
         return launch(squadron.launch);
     }
-    TREVALO_TRY_VALUE(const StartMode mode, ask_start_mode(console, setup, texts));
+    TREVALO_TRY_VALUE(const StartMode mode, choose_start_mode(console, setup, texts, answers));
     const bool night = mode == StartMode::Night;
     TREVALO_TRY(show_confirmation(console, setup.code,
                                   night ? texts.night_confirmation : texts.day_confirmation));
@@ -331,26 +342,26 @@ Status run_day_or_night_flow(Console& console, Shell& shell, const GameLauncher&
         console.clear_screen();
     }
     TREVALO_TRY(run_slot_restore(shell, setup.slot_folder));
-    TREVALO_TRY(run_phase_selection(console, shell));
+    TREVALO_TRY(run_phase_selection(console, shell, answers.phase));
     return launch(night ? LaunchVariant::SquadronNightTime : LaunchVariant::SquadronDaytime);
 }
 
-// The chosen squadron's own flow: its special screens where its row has them, else the standard.
-Status run_chosen_flow(Console& console, Shell& shell, const GameLauncher& launch,
-                       const Squadron& squadron) {
+}  // namespace
+
+Status run_special_allied_flow(Console& console, Shell& shell, const GameLauncher& launch,
+                               const Squadron& squadron, GivenAnswers& answers) {
     switch (squadron.flow()) {
         case SquadronFlow::NightOperations:
             return run_night_operations_flow(console, shell, launch, squadron,
-                                             *squadron.night_operations);
+                                             *squadron.night_operations, answers);
         case SquadronFlow::DayOrNight:
-            return run_day_or_night_flow(console, shell, launch, squadron, *squadron.day_or_night);
+            return run_day_or_night_flow(console, shell, launch, squadron, *squadron.day_or_night,
+                                         answers);
         case SquadronFlow::Standard:
             break;
     }
-    return run_standard_squadron_flow(console, shell, launch, squadron);
+    return run_standard_squadron_flow(console, shell, launch, squadron, answers);
 }
-
-}  // namespace
 
 const Squadron* find_allied_squadron(std::string_view answer) {
     // Highest first, as the menu always compared; the texts are distinct, so only the order of
@@ -379,8 +390,8 @@ Status run_allied_squadron_menu(Console& console, Shell& shell, const GameLaunch
                       ask_text_question(console, squadron_question, [](std::string_view answer) {
                           return find_allied_squadron(answer);
                       }));
-    return forget_incomplete_setup(shell, squadron->setup.marker_name,
-                                   run_chosen_flow(console, shell, launch, *squadron));
+    GivenAnswers none;
+    return run_unit_flow(console, shell, launch, *squadron, none);
 }
 
 }  // namespace trevalo

@@ -82,8 +82,8 @@ Status run_axis_squadron_menu(Console& console, Shell& shell, const GameLauncher
     draw_page_lines(console, axis_menu_page);
     TREVALO_TRY_VALUE(const Squadron* const unit,
                       ask_number_question(console, gruppe_question, find_axis_unit));
-    return forget_incomplete_setup(shell, unit->setup.marker_name,
-                                   run_standard_squadron_flow(console, shell, launch, *unit));
+    GivenAnswers none;
+    return run_unit_flow(console, shell, launch, *unit, none);
 }
 
 }  // namespace trevalo

@@ -6,6 +6,7 @@
 
 #include "console/boxed_page.hpp"
 #include "console/cp437.hpp"
+#include "console/strings.hpp"
 
 namespace trevalo {
 namespace {
@@ -104,6 +105,15 @@ std::span<const Squadron> squadron_catalogue() {
 const Squadron& find_squadron(std::string_view code) {
     const Squadron* row = find_row(code);
     return row != nullptr ? *row : squadrons.front();
+}
+
+const Squadron* find_unit_by_code(std::string_view code) {
+    for (const Squadron& row : squadrons) {
+        if (same_ignoring_case(row.code(), code)) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 const Squadron& find_in_history_group(int history_group, std::string_view code) {

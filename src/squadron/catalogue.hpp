@@ -16,6 +16,10 @@ inline constexpr std::size_t history_line_width = 68;
 // The row of a code, testing the rows in their order; an unknown code gets No.19's row.
 const Squadron& find_squadron(std::string_view code);
 
+// The unit whose code is the text, its letters compared without regard to case ("jg52" is "JG52",
+// "1" is No.1 Squadron, never the menu's first entry); null for none.
+const Squadron* find_unit_by_code(std::string_view code);
+
 // The twenty units, in the order their codes are tested.
 std::span<const Squadron> squadron_catalogue();
 

@@ -60,17 +60,30 @@ constexpr std::array<Phase, 3> phases = {{
 
 constexpr MenuQuestion phase_question = {.prompt = " Choose Phase >>  ", .refusal = "Choose 1-3"};
 
-}  // namespace
-
-Status run_phase_selection(Console& console, Shell& shell) {
+// The phase page and the phase its answer chooses.
+Result<const Phase*> ask_phase(Console& console) {
     console.clear_screen();
     console.set_colours(frame_colours);
     draw_page_lines(console, phase_page);
+    return ask_number_question(console, phase_question,
+                               [](float answer) { return find_numbered<Phase>(phases, answer); });
+}
 
-    TREVALO_TRY_VALUE(const Phase* const chosen,
-                      ask_number_question(console, phase_question, [](float answer) {
-                          return find_numbered<Phase>(phases, answer);
-                      }));
+const Phase* find_phase(std::optional<int> number) {
+    return number ? find_numbered<Phase>(phases, static_cast<float>(*number)) : nullptr;
+}
+
+}  // namespace
+
+bool phase_exists(int number) {
+    return find_phase(number) != nullptr;
+}
+
+Status run_phase_selection(Console& console, Shell& shell, std::optional<int> given_phase) {
+    const Phase* chosen = find_phase(given_phase);
+    if (chosen == nullptr) {
+        TREVALO_TRY_VALUE(chosen, ask_phase(console));
+    }
     console.set_colours(hidden_colours);
     console.clear_screen();
     for (const std::string_view line : chosen->command_lines) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "squadron/allied_menu.hpp"
 #include "squadron/catalogue.hpp"
 #include "squadron/phase_selection.hpp"
 
@@ -24,12 +25,21 @@ Status forget_incomplete_setup(Shell& shell, std::string_view marker_name, Statu
 }
 
 Status run_standard_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
-                                  const Squadron& squadron) {
+                                  const Squadron& squadron, const GivenAnswers& answers) {
     TREVALO_TRY(show_squadron_history_page(console, squadron.history_group, squadron.code()));
     // Which path the set-up took changes nothing that follows: every unit goes on to its phase.
     TREVALO_TRY(run_squadron_setup(console, shell, squadron.setup));
-    TREVALO_TRY(run_phase_selection(console, shell));
+    TREVALO_TRY(run_phase_selection(console, shell, answers.phase));
     return launch(squadron.launch);
+}
+
+Status run_unit_flow(Console& console, Shell& shell, const GameLauncher& launch,
+                     const Squadron& squadron, GivenAnswers& answers) {
+    const Status status =
+        squadron.flow() == SquadronFlow::Standard
+            ? run_standard_squadron_flow(console, shell, launch, squadron, answers)
+            : run_special_allied_flow(console, shell, launch, squadron, answers);
+    return forget_incomplete_setup(shell, squadron.setup.marker_name, status);
 }
 
 }  // namespace trevalo

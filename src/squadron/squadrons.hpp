@@ -363,7 +363,8 @@ constexpr bool codes_are_short_and_distinct() {
             return false;
         }
         for (std::size_t second = first + 1; second < squadrons.size(); ++second) {
-            if (squadrons[second].code() == code) {
+            // Distinct whatever the letter case, since a code given on the command line is.
+            if (same_ignoring_case(squadrons[second].code(), code)) {
                 return false;
             }
         }
