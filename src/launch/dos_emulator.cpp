@@ -24,7 +24,7 @@ bool is_set(const char* value) {
 std::optional<fs::path> find_on_path(std::string_view name, const EmulatorSettings& settings,
                                      const std::function<bool(const fs::path&)>& is_program) {
     if (auto found = find_on_search_path(name, settings.search_path, settings.host,
-                                         EmptyEntry::Skipped, is_program)) {
+                                         EmptyEntry::Skipped, is_program, settings.start_folder)) {
         return found;
     }
     for (const fs::path& root : settings.host.emulator_install_roots) {
@@ -72,7 +72,10 @@ EmulatorChoice from_template(const EmulatorSettings& settings, std::string_view 
     std::optional<fs::path> program;
     if (names_a_path(first, settings.host)) {
         std::error_code ignored;
-        fs::path given = fs::absolute(first, ignored);
+        const fs::path named(first);
+        fs::path given = named.is_absolute() || settings.start_folder.empty()
+                             ? fs::absolute(named, ignored)
+                             : settings.start_folder / named;
         program = find_in_folder(given.parent_path(), given.filename(), settings.host, is_program);
     } else {
         program = find_on_path(first, settings, is_program);
@@ -91,9 +94,11 @@ EmulatorChoice from_template(const EmulatorSettings& settings, std::string_view 
 }  // namespace
 
 EmulatorSettings read_emulator_settings(
-    const std::function<const char*(const char*)>& environment_variable, HostConventions host) {
+    const std::function<const char*(const char*)>& environment_variable, HostConventions host,
+    fs::path start_folder) {
     EmulatorSettings settings;
     settings.host = std::move(host);
+    settings.start_folder = std::move(start_folder);
     if (const char* value = environment_variable("TREVALO_EMULATOR"); is_set(value)) {
         settings.command_template = value;
     }

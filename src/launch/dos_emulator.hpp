@@ -49,13 +49,17 @@ struct EmulatorSettings {
     bool has_display = false;        // DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER is set
     std::filesystem::path log_file;  // where the emulator's console output goes
     HostConventions host;            // how this system finds programs, and where DOSBox installs
+    // Where a relative path in TREVALO_EMULATOR or PATH is taken from: the folder trevalo was
+    // started in, before -C moved it (empty: the working directory).
+    std::filesystem::path start_folder;
 };
 
 // Reads the settings through a look-up of environment variables (std::getenv in the program):
 // the log is $XDG_STATE_HOME/trevalo/emulator.log, by default under ~/.local/state (on Windows
 // under LOCALAPPDATA); with none of these usable it is empty and the output is dropped.
 EmulatorSettings read_emulator_settings(
-    const std::function<const char*(const char*)>& environment_variable, HostConventions host);
+    const std::function<const char*(const char*)>& environment_variable, HostConventions host,
+    std::filesystem::path start_folder = {});
 
 // An emulator ready to start: its program file and the words after it, placeholders not yet
 // filled in.

@@ -86,7 +86,8 @@ EmulatorSettings on_path(std::string search_path) {
             .search_path = std::move(search_path),
             .has_display = true,
             .log_file = {},
-            .host = posix_host_conventions()};
+            .host = posix_host_conventions(),
+            .start_folder = {}};
 }
 
 TEST(DosEmulatorTest, TakesTheFirstKnownEmulatorInTheTablesOrderWithItsFixedWords) {

@@ -185,7 +185,8 @@ std::string listed_name(std::string_view folder_text, const std::string& file_na
 // Copies each source into the destination, listing the names when there may be several, and
 // counting what was copied; the first file that could not be written is the line's failure.
 LineResult copy_files(Console& console, FileCopier& copier, OriginalsKeeper* keeper,
-                      const CopySources& sources, const CopyDestination& destination) {
+                      FileChangeListener* listener, const CopySources& sources,
+                      const CopyDestination& destination) {
     const bool list_names = has_wildcards(sources.pattern) || sources.files.size() > 1;
     FolderIndex destination_names(destination.folder);
     // A file can only meet itself when both folders are one. (A copy never writes into the
@@ -207,12 +208,18 @@ LineResult copy_files(Console& console, FileCopier& copier, OriginalsKeeper* kee
             continue;
         }
         const fs::path target = destination.folder / (existing ? *existing : wanted_name);
+        if (listener) {
+            listener->copying(source, target);
+        }
         std::error_code error = keeper ? keeper->before_copy(source, target) : std::error_code{};
         if (!error) {
             error = copier.copy(source, target);
             if (keeper) {
                 keeper->after_change(!error);
             }
+        }
+        if (listener) {
+            listener->changed(!error);
         }
         if (error) {
             console.print_line(copy_failure_message(error));
@@ -282,7 +289,7 @@ LineResult BuiltinInterpreter::copy(const CommandLine& command, const fs::path& 
         m_console.print_line(copied_count_line(0));
         return {};
     }
-    return copy_files(m_console, m_copier, m_keeper, sources,
+    return copy_files(m_console, m_copier, m_keeper, m_listener, sources,
                       std::get<CopyDestination>(destination));
 }
 
@@ -307,12 +314,18 @@ LineResult BuiltinInterpreter::remove(const CommandLine& command,
     }
     LineResult failure;
     for (const fs::path& file : files) {
+        if (m_listener) {
+            m_listener->removing(file);
+        }
         std::error_code error = m_keeper ? m_keeper->before_remove(file) : std::error_code{};
         if (!error) {
             fs::remove(file, error);
             if (m_keeper) {
                 m_keeper->after_change(!error);
             }
+        }
+        if (m_listener) {
+            m_listener->changed(!error);
         }
         if (error) {
             m_console.print_line(access_denied);
@@ -364,6 +377,9 @@ LineResult BuiltinInterpreter::rename(const CommandLine& command,
             all_done = false;
             continue;
         }
+        if (m_listener) {
+            m_listener->renaming(file, *folder / new_name);
+        }
         std::error_code error =
             m_keeper ? m_keeper->before_rename(file, *folder / new_name) : std::error_code{};
         if (!error) {
@@ -371,6 +387,9 @@ LineResult BuiltinInterpreter::rename(const CommandLine& command,
             if (m_keeper) {
                 m_keeper->after_change(!error);
             }
+        }
+        if (m_listener) {
+            m_listener->changed(!error);
         }
         if (error) {
             all_done = false;

@@ -13,6 +13,7 @@
 #include "originals/file_copier.hpp"
 #include "originals/originals_keeper.hpp"
 #include "shell/command_line.hpp"
+#include "shell/file_change_listener.hpp"
 #include "shell/process_runner.hpp"
 
 namespace trevalo {
@@ -51,6 +52,9 @@ public:
     // why; any other line does nothing here.
     LineResult run_file_line(std::string_view line, const std::filesystem::path& working_directory);
 
+    // Tells the listener (none: null) of every file a line is about to change.
+    void listen(FileChangeListener* listener) { m_listener = listener; }
+
     // Whether the program a path names could be started: Stops with CannotStart for a DOS program
     // without an emulator or a display. A file that is not there is not this check's business.
     Status check_startable(std::string_view path, const std::filesystem::path& working_directory);
@@ -69,6 +73,7 @@ private:
     FileCopier& m_copier;
     OriginalsKeeper* m_keeper = nullptr;
     EmulatorSettings m_emulators;
+    FileChangeListener* m_listener = nullptr;
 };
 
 }  // namespace trevalo

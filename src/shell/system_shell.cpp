@@ -38,7 +38,9 @@ SystemShell::SystemShell(Console& console, ShellSetup setup)
       m_keeper(setup.keep_originals && !m_comspec
                    ? std::make_unique<OriginalsKeeper>(m_working_directory, *m_copier)
                    : nullptr),
-      m_interpreter(console, *m_runner, *m_copier, std::move(setup.emulators), m_keeper.get()) {}
+      m_interpreter(console, *m_runner, *m_copier, std::move(setup.emulators), m_keeper.get()) {
+    m_interpreter.listen(setup.listener);
+}
 
 Status SystemShell::run(std::string_view command_line) {
     if (command_line.size() > longest_command_line) {

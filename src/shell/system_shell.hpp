@@ -32,6 +32,8 @@ struct ShellSetup {
     bool keep_originals = false;
     // How the built-in interpreter finds an emulator for DOS programs.
     EmulatorSettings emulators = {};
+    // Told of every file the built-in interpreter is about to change (a dry run's plan).
+    FileChangeListener* listener = nullptr;
 };
 
 class SystemShell final : public Shell {

@@ -116,6 +116,17 @@ const Squadron* find_unit_by_code(std::string_view code) {
     return nullptr;
 }
 
+std::string unit_title(const Squadron& unit) {
+    const std::string_view entry = unit.menu_entry.substr(unit.menu_number().size() + 2);
+    std::string title;
+    for (const char letter : entry) {
+        if (letter != ' ' || (!title.empty() && title.back() != ' ')) {
+            title += letter;
+        }
+    }
+    return title;
+}
+
 const Squadron& find_in_history_group(int history_group, std::string_view code) {
     const Squadron* first_of_group = nullptr;
     for (const Squadron& row : squadrons) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -19,6 +20,10 @@ const Squadron& find_squadron(std::string_view code);
 // The unit whose code is the text, its letters compared without regard to case ("jg52" is "JG52",
 // "1" is No.1 Squadron, never the menu's first entry); null for none.
 const Squadron* find_unit_by_code(std::string_view code);
+
+// The unit as its menu entry names it, without the number and with single spaces: "No.19 Squadron
+// Spitfire mkI", "I./ZG52 Bf110C-2".
+std::string unit_title(const Squadron& unit);
 
 // The twenty units, in the order their codes are tested.
 std::span<const Squadron> squadron_catalogue();

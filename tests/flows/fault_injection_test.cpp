@@ -131,7 +131,8 @@ public:
                                                              .search_path = "/usr/bin:/bin",
                                                              .has_display = false,
                                                              .log_file = {},
-                                                             .host = {}}});
+                                                             .host = {},
+                                                             .start_folder = {}}});
     }
 
     // The launch in this process's child: child_ok, child_refused or child_other.

@@ -31,7 +31,8 @@ inline EmulatorSettings emulators_in_bin(const TemporaryTree& tree, HostConventi
             .search_path = (tree / "bin").string(),
             .has_display = true,
             .log_file = emulator_log(tree),
-            .host = std::move(host)};
+            .host = std::move(host),
+            .start_folder = {}};
 }
 
 }  // namespace trevalo::testing
