@@ -62,9 +62,12 @@ ShellSetup planning_setup(const RunPlace& place, const fs::path& scratch_data, R
 
 }  // namespace
 
-std::unique_ptr<ScratchCopy> make_scratch_copy(const RunPlace& place, std::string& error) {
+std::unique_ptr<ScratchCopy> make_scratch_copy(const RunPlace& place, std::string& error,
+                                               fs::path parent) {
     const fs::path game_directory = place.data_directory.parent_path();
-    const fs::path parent = scratch_parent(game_directory);
+    if (parent.empty()) {
+        parent = scratch_parent(game_directory);
+    }
     if (parent.empty()) {
         error = "there is no folder for a scratch copy outside the game directory";
         return nullptr;

@@ -30,8 +30,10 @@ struct DryRunOutcome {
     std::optional<std::string> comspec;  // COMSPEC, which the real run would use instead
 };
 
-// The scratch copy of the place's game directory, in the user's cache; null with the reason.
-std::unique_ptr<ScratchCopy> make_scratch_copy(const RunPlace& place, std::string& error);
+// The scratch copy of the place's game directory, in `parent` (by default the user's cache, as
+// scratch_parent finds it); null with the reason.
+std::unique_ptr<ScratchCopy> make_scratch_copy(const RunPlace& place, std::string& error,
+                                               std::filesystem::path parent = {});
 
 // The run on the scratch copy with this console: every page as a real run shows it, the built-in
 // interpreter carrying out the lines (whatever COMSPEC says) and no program started.

@@ -278,4 +278,12 @@ std::string_view usage_text() {
     return usage;
 }
 
+std::vector<std::string_view> option_names() {
+    std::vector<std::string_view> names;
+    for (const CommandOption& option : options) {
+        names.emplace_back(option.long_name);
+    }
+    return names;
+}
+
 }  // namespace trevalo

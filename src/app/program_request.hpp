@@ -39,4 +39,7 @@ ReadRequest read_program_request(int argc, char** argv);
 // What --help prints: every option.
 std::string_view usage_text();
 
+// The options' long names, in the order --help lists them.
+std::vector<std::string_view> option_names();
+
 }  // namespace trevalo

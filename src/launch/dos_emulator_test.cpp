@@ -197,6 +197,23 @@ TEST(DosEmulatorTest, TrevaloEmulatorWinsAndNeedsNoDisplay) {
     }
 }
 
+// A relative path in TREVALO_EMULATOR or on PATH is taken from the folder trevalo was started in,
+// whichever folder the run then moved to.
+TEST(DosEmulatorTest, RelativePathsAreTakenFromTheStartFolder) {
+    const FakePath programs{{"/home/p/tools/emu", "/home/p/bin/dosbox"}};
+    EmulatorSettings settings = on_path("bin");
+    settings.start_folder = "/home/p";
+    settings.command_template = "tools/emu {line}";
+    EmulatorChoice choice = choose_emulator(settings, "KOV.EXE", programs);
+    ASSERT_TRUE(choice.command.has_value()) << choice.problem;
+    EXPECT_EQ(portable(choice.command->program), "/home/p/tools/emu");
+
+    settings.command_template.reset();
+    choice = choose_emulator(settings, "KOV.EXE", programs);
+    ASSERT_TRUE(choice.command.has_value()) << choice.problem;
+    EXPECT_EQ(portable(choice.command->program), "/home/p/bin/dosbox");
+}
+
 TEST(DosEmulatorTest, ReadsItsSettingsFromTheEnvironment) {
     using Environment = std::map<std::string, std::string>;
     struct Case {

@@ -82,6 +82,32 @@ TEST(CommandOptionsTest, AWrongCommandLineIsNamedInOneLine) {
     }
 }
 
+// A shortening that fits several long names is named with them; one that fits one name, or a whole
+// name that begins another, is taken.
+TEST(CommandOptionsTest, AnAmbiguousShorteningNamesTheOptionsItFits) {
+    constexpr std::array<CommandOption, 3> table = {{
+        {.long_name = "day"},
+        {.long_name = "directory", .takes_value = true},
+        {.long_name = "dry-run"},
+    }};
+    const auto parse_with_table = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), "trevalo");
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        return parse_command_options(static_cast<int>(words.size()), argv.data(), table);
+    };
+    EXPECT_EQ(parse_with_table({"--d"}).error,
+              "option '--d' is ambiguous: --day, --directory, --dry-run");
+    EXPECT_EQ(parse_with_table({"--d=x"}).error,
+              "option '--d' is ambiguous: --day, --directory, --dry-run");
+    EXPECT_EQ(summary(parse_with_table({"--dr", "--di", "KOV"})), "dry-run= directory=KOV |");
+    EXPECT_EQ(summary(parse_with_table({"--day"})), "day= |");
+    EXPECT_EQ(parse_with_table({"--night"}).error, "unknown option '--night'");
+}
+
 // getopt keeps its place between calls; a second reading must start from the first word again.
 TEST(CommandOptionsTest, EachReadingStartsAfresh) {
     ASSERT_EQ(summary(parse({"-o", "a.png", "A.BMP"})), "output=a.png | A.BMP");

@@ -145,6 +145,27 @@ TEST_F(CatalogueTest, UnknownCodesShowNo19) {
     }
 }
 
+// A code given on the command line: letters in any case, spelt as the catalogue spells it after.
+TEST(CatalogueCodesTest, AUnitIsFoundByItsCodeInAnyLetterCase) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"19", "19"},     {"1", "1"},     {"ii8", "II8"},   {"Ab1", "AB1"},
+        {"jg52", "JG52"}, {"JG2", "JG2"}, {"stg2", "STG2"}, {"zg1", "ZG1"},
+    };
+    for (const auto& [given, code] : cases) {
+        const Squadron* unit = find_unit_by_code(given);
+        ASSERT_NE(unit, nullptr) << given;
+        EXPECT_EQ(unit->code(), code);
+    }
+    // The menu's numbers, markers and folders are not codes.
+    for (const std::string_view given :
+         {"", "12", "GC8ii", "gc8ii", "19Sqn", "JG5", "JG52 ", "STG"}) {
+        EXPECT_EQ(find_unit_by_code(given), nullptr) << given;
+    }
+    EXPECT_EQ(unit_title(*find_unit_by_code("1")), "No.1 Squadron Hurricane mkI");
+    EXPECT_EQ(unit_title(*find_unit_by_code("ZG52")), "I./ZG52 Bf110C-2");  // double space gone
+    EXPECT_EQ(unit_title(*find_unit_by_code("AB1")), "Esc AB1 Vought V-156");
+}
+
 TEST_F(CatalogueTest, TheThreeDestroyerUnitsShareAnAircraftLine) {
     for (const std::string_view code : {"ZG26", "ZG52", "ZG1"}) {
         draw_squadron_header_page(console, code);

@@ -136,6 +136,26 @@ TEST_F(PhaseSelectionTest, EachAnswerRunsItsPhasesFourLinesOnABlackScreen) {
     }
 }
 
+// A phase given beforehand runs its lines on a black screen without the page or its question.
+TEST_F(PhaseSelectionTest, AGivenPhaseRunsItsLinesWithoutThePage) {
+    const std::pair<int, const std::vector<std::string>*> cases[] = {
+        {1, &phase_one_lines}, {2, &phase_two_lines}, {3, &phase_three_lines}};
+    for (const auto& [phase, lines] : cases) {
+        SCOPED_TRACE(phase);
+        timeline = {};
+        recorded.lines.clear();
+        console.set_colours(ColourPair{15, 1});
+        console.print_line("the page before");
+        ASSERT_TRUE(run_phase_selection(console, shell, phase).ok());
+        EXPECT_EQ(recorded.lines, *lines);
+        EXPECT_TRUE(timeline.events_of("show").empty());
+        EXPECT_TRUE(testing::window_is_black(console.text_screen()));
+        EXPECT_EQ(console.colours(), hidden_colours);
+    }
+    EXPECT_TRUE(phase_exists(1) && phase_exists(3));
+    EXPECT_FALSE(phase_exists(0) || phase_exists(4));
+}
+
 TEST_F(PhaseSelectionTest, AnswersOtherThanOneToThreeAskAgainInLightGreyOnBlack) {
     for (const std::string_view refused : {"0", "4", "-1", "2.5", "1.5", "3.01", "", "&H4"}) {
         SCOPED_TRACE(std::string(refused));

@@ -48,13 +48,13 @@ protected:
     }
     EmulatorSettings settings() const { return testing::emulators_in_bin(tree); }
     fs::path log_file() const { return testing::emulator_log(tree); }
-    Status launch(EmulatorSettings emulators) {
+    Status launch(EmulatorSettings emulators, GameStart start = GameStart::Start) {
         SystemShell shell(console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
                                               .copier = std::make_unique<SystemFileCopier>(),
                                               .comspec = std::nullopt,
                                               .working_directory = tree / "my kov/TREVALO",
                                               .emulators = std::move(emulators)});
-        return launch_game(console, shell, LaunchVariant::OpenDaytime);
+        return launch_game(console, shell, LaunchVariant::OpenDaytime, start);
     }
     Words recorded() const {
         std::istringstream lines(tree.read("record.txt"));
@@ -134,6 +134,19 @@ TEST_F(DosLaunchTest, WithoutADisplayOrAnEmulatorKovExeIsLeftAsItWas) {
         EXPECT_EQ(tree.read("my kov/KOV.EXE"), installed_game);
         EXPECT_FALSE(tree.exists("record.txt"));
     }
+}
+
+// A front end that starts the emulator itself gets the DOS variant in place, with no emulator or
+// display here to start it.
+TEST_F(DosLaunchTest, LeftToTheCallerTheVariantIsPutInPlaceWithoutAnEmulator) {
+    stand_in_emulator("bin/dosbox");
+    EmulatorSettings no_emulator = settings();
+    no_emulator.search_path = (tree / "empty").string();
+    no_emulator.has_display = false;
+    ASSERT_TRUE(launch(no_emulator, GameStart::LeaveToCaller).ok());
+    EXPECT_EQ(tree.read("my kov/KOV.EXE"), dos_variant);
+    EXPECT_FALSE(tree.exists("record.txt"));
+    EXPECT_EQ(keyboard.suspends(), 0);
 }
 
 TEST_F(DosLaunchTest, AnEmulatorThatFailsStopsTheRunAndNamesItsLog) {

@@ -130,6 +130,16 @@ TEST(LauncherVariantsTest, EachVariantShowsItsBannerThenRunsItsThreeLinesInTheGa
     }
 }
 
+// Left to the caller, the launch puts the variant in place behind its banner and starts nothing.
+TEST_F(LauncherTest, LeftToTheCallerTheGameIsNotStarted) {
+    ASSERT_TRUE(
+        launch_game(console, shell, LaunchVariant::SquadronNightTime, GameStart::LeaveToCaller)
+            .ok());
+    EXPECT_EQ(shell.calls, (std::vector<std::string>{"cd ..", "run DEL KOV.EXE",
+                                                     "run COPY SQUADATA\\BIN\\SQDNITE\\KOV.EXE"}));
+    EXPECT_EQ(keyboard.now(), two_seconds_ticks);
+}
+
 TEST_F(LauncherTest, AKeyEndsTheWaitEarlyAndStaysInTheKeyboardBuffer) {
     keyboard.press(character_key('3'), 10);
     ASSERT_TRUE(launch(LaunchVariant::OpenNightTime).ok());
