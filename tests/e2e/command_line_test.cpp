@@ -2,6 +2,7 @@
 // error redirected, never a terminal; what each prints and the exit status it ends with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,9 @@ TEST(CommandLineTest, HelpVersionAndWrongArgumentsOfBothPrograms) {
     };
     const Case cases[] = {
         {TREVALO_PROGRAM, "--help", 0,
-         "Usage: trevalo [--help] [--version] [--check] [--restore]\n", ""},
+         "Usage: trevalo [-C DIR] [--open day|night | --squadron CODE [--phase 1|2|3] "
+         "[--day|--night]]\n",
+         ""},
         {TREVALO_PROGRAM, "-h", 0, "Usage: trevalo ", ""},
         {TREVALO_PROGRAM, "--version", 0, "trevalo " TREVALO_VERSION "\n", ""},
         {TREVALO_PROGRAM, "--vers", 0, "trevalo " TREVALO_VERSION "\n", ""},
@@ -74,9 +77,22 @@ TEST(CommandLineTest, HelpVersionAndWrongArgumentsOfBothPrograms) {
         {TREVALO_PROGRAM, "--restore --check", 2, "",
          "trevalo: --check and --restore go one at a time\nTry 'trevalo --help' for more "
          "information.\n"},
-        // With no argument it is the full-screen program, which needs a terminal.
+        // With no argument it is the full-screen program, which needs a terminal; so does a run
+        // with answers, or its dry run.
         {TREVALO_PROGRAM, "", 2, "",
          "trevalo: standard input is not a terminal; start trevalo in a terminal\n"},
+        {TREVALO_PROGRAM, "--squadron 19 --phase 2", 2, "",
+         "trevalo: standard input is not a terminal; start trevalo in a terminal\n"},
+        {TREVALO_PROGRAM, "--open night --dry-run", 2, "",
+         "trevalo: standard input is not a terminal; start trevalo in a terminal\n"},
+        {TREVALO_PROGRAM, "--squadron JG53", 2, "",
+         "trevalo: no unit has the code 'JG53' (trevalo --list shows them)\nTry 'trevalo --help' "
+         "for more information.\n"},
+        {TREVALO_PROGRAM, "--list --check", 2, "",
+         "trevalo: --list and --check go one at a time\nTry 'trevalo --help' for more "
+         "information.\n"},
+        {TREVALO_PROGRAM, "-C nowhere --list", 2, "",
+         "trevalo: -C nowhere: No such file or directory\n"},
         {TREVALO_VIEW_PROGRAM, "--help", 0, "Usage: trevalo-view [--help] [--version] FILE", ""},
         {TREVALO_VIEW_PROGRAM, "--version", 0, "trevalo-view " TREVALO_VERSION "\n", ""},
         {TREVALO_VIEW_PROGRAM, "", 2, "",
@@ -192,6 +208,101 @@ TEST(CommandLineTest, TheCheckSaysAllIsWellInTheDemoAndNamesAFault) {
               std::string::npos)
         << outcome.out;
     EXPECT_TRUE(outcome.out.ends_with(" 1 fault; mend the faults before a run\n")) << outcome.out;
+}
+
+// The units' list reads the data directory -C names, from anywhere, without a terminal, and
+// changes nothing there.
+TEST(CommandLineTest, TheListNamesEveryUnitAndWhetherItIsSetUp) {
+    testing::TemporaryTree tree;
+    const fs::path game = tree / "game";
+    const std::string make_demo = std::string(TREVALO_DEMO_DIR) + "/make-demo.sh";
+    ASSERT_EQ(std::system((quoted(make_demo) + " " + quoted(game.string())).c_str()), 0);
+    fs::copy_file(game / "TREVALO/sqn/JG2/JG2.txt", game / "TREVALO/JG2.txt");
+    tree.write("game/TREVALO/19.txt", "");  // an empty marker: not set up, and left there
+
+    const Outcome outcome =
+        run(tree, tree.root(), TREVALO_PROGRAM, "-C game --directory TREVALO --list");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(outcome.out.starts_with("allied\t19\tNo.19 Squadron Spitfire mkI\tno\tno\n"))
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("\nallied\t110\tNo.110 Squadron Blenheim mkIV\tyes\tno\n"),
+              std::string::npos);
+    EXPECT_NE(outcome.out.find("\naxis\tJG2\tIV./JG2 Bf109D-1\tno\tyes\n"), std::string::npos);
+    EXPECT_TRUE(outcome.out.ends_with("\naxis\tSTG2\t7./StG2 Ju87B\tno\tno\n")) << outcome.out;
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 20);
+    EXPECT_TRUE(fs::exists(game / "TREVALO/19.txt"));
+}
+
+// -C works with --check and --restore too: a relative COMSPEC is taken from the folder trevalo
+// was started in; a restore planned with --dry-run changes nothing and says so last.
+TEST(CommandLineTest, CheckAndRestoreRunInTheFolderOfMinusC) {
+    testing::TemporaryTree tree;
+    const fs::path game = tree / "game";
+    const std::string make_demo = std::string(TREVALO_DEMO_DIR) + "/make-demo.sh";
+    ASSERT_EQ(std::system((quoted(make_demo) + " " + quoted(game.string())).c_str()), 0);
+    const fs::path interpreter = tree.write("tools/interpreter.sh", "#!/bin/sh\nexit 0\n");
+    fs::permissions(interpreter, fs::perms::owner_all);
+
+    const Outcome check =
+        run(tree, tree.root(), "env",
+            "COMSPEC=tools/interpreter.sh " + quoted(TREVALO_PROGRAM) + " -C game/TREVALO --check");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find("ok       COMSPEC: command lines are carried out by " +
+                             interpreter.string() + "\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_TRUE(check.out.starts_with("ok       data directory: " + (game / "TREVALO").string()))
+        << check.out;
+
+    const Outcome restore =
+        run(tree, tree.root(), TREVALO_PROGRAM, "-C game/TREVALO --restore --dry-run");
+    EXPECT_EQ(restore.status, 0) << restore.err;
+    EXPECT_EQ(restore.out, "Dry run of the restore in " + (game / "TREVALO").string() +
+                               ": what it would do.\nNo originals are kept here (no "
+                               "ORIGINAL\\MANIFEST.TXT): nothing to restore.\nThis was a dry run: "
+                               "nothing was changed.\n");
+}
+
+// The completion bash-completion loads for trevalo: options, modes, phases, the units' codes in any
+// letter case, and folders after -C.
+TEST(CommandLineTest, BashCompletesTheOptionsAndTheUnitsCodes) {
+    testing::TemporaryTree tree;
+    tree.make_folder("KOV/TREVALO");
+    tree.write("KOV/KOV.EXE", "not a folder");
+    const std::string completion = std::string(TREVALO_SOURCE_DIR) + "/completion/trevalo";
+    struct Case {
+        const char* line;  // what is typed, the cursor at its end
+        const char* completions;
+    };
+    const Case cases[] = {
+        {"trevalo --sq", "--squadron"},
+        {"trevalo --n", "--night --no-launch"},
+        {"trevalo --squadron jg", "JG52 JG26 JG3 JG2"},
+        {"trevalo --squadron=St", "STG2"},
+        {"trevalo --squadron 1", "19 17 110 1 103"},
+        {"trevalo --open ", "day night"},
+        {"trevalo --squadron 19 --phase ", "1 2 3"},
+        {"trevalo -C K", "KOV"},
+        {"trevalo -C KOV/", "KOV/TREVALO"},
+        {"trevalo --help ", ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.line);
+        const fs::path script = tree.write(
+            "complete.sh",
+            "source /usr/share/bash-completion/bash_completion\nsource " + quoted(completion) +
+                "\nPATH=" + quoted(fs::path(TREVALO_PROGRAM).parent_path().string()) +
+                ":$PATH\nCOMP_LINE=" + quoted(test.line) +
+                "\nCOMP_POINT=${#COMP_LINE}\nread -ra COMP_WORDS <<< \"$COMP_LINE\"\n"
+                "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\nCOMP_CWORD=$((${#COMP_WORDS[@]} - "
+                "1))\n"
+                "_trevalo trevalo \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD - 1]}\"\n"
+                "echo \"${COMPREPLY[*]}\"\n");
+        const Outcome outcome = run(tree, tree.root(), "bash", quoted(script.string()));
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, std::string(test.completions) + "\n");
+    }
 }
 
 // What a plain user may not read is a fault (a folder, a file to copy) or a warning (the intro);

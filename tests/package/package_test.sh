@@ -48,6 +48,9 @@ for doc in README.md docs/fatal-errors.md docs/comspec-dosbox.sh docs/main-menu.
   [ -f "$usr/share/doc/trevalo/$doc" ] || fail "no /usr/share/doc/trevalo/$doc"
 done
 
+# The bash completion where bash-completion loads it by the command's name.
+[ -f "$usr/share/bash-completion/completions/trevalo" ] || fail "no bash completion installed"
+
 # The demo as a package user lays it out, checked by the installed program.
 "$usr/share/games/trevalo/demo/make-demo.sh" "$work/game" >/dev/null
 (cd "$work/game/TREVALO" && "$usr/games/trevalo" --check </dev/null >"$work/check.log") ||
