@@ -117,6 +117,13 @@ std::vector<std::string> dry_run_lines(const DryRunOutcome& outcome, const RunPl
     }
     const std::vector<std::string> plan = plan_lines(outcome.plan);
     lines.insert(lines.end(), plan.begin(), plan.end());
+    if (!outcome.end.message.empty()) {
+        lines.push_back(outcome.end.exit_status == ExitStatus::Success
+                            ? "The run ended here: " + outcome.end.message + "."
+                            : "The run would end here with status " +
+                                  std::to_string(exit_code(outcome.end.exit_status)) + ": " +
+                                  outcome.end.message + ".");
+    }
     const fs::path originals = OriginalsLayout::of(place.data_directory)
                                    .folder.lexically_relative(place.data_directory.parent_path());
     lines.push_back("Originals that would be kept in " + originals.string() +

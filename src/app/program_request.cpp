@@ -280,6 +280,7 @@ std::string_view usage_text() {
 
 std::vector<std::string_view> option_names() {
     std::vector<std::string_view> names;
+    names.reserve(options.size());
     for (const CommandOption& option : options) {
         names.emplace_back(option.long_name);
     }

@@ -93,6 +93,7 @@ TEST(CommandOptionsTest, AnAmbiguousShorteningNamesTheOptionsItFits) {
     const auto parse_with_table = [&](std::vector<std::string> words) {
         words.insert(words.begin(), "trevalo");
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& word : words) {
             argv.push_back(word.data());
         }

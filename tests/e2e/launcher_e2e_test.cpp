@@ -121,13 +121,15 @@ TEST_F(LauncherInTerminal, ADryRunPrintsItsPlanAndChangesNothing) {
                               (elsewhere / "my-interpreter.sh").string() + ")",
                           plan),
               std::string::npos);
-    for (const std::string_view line :
-         {"copy side\\allied\\*.* ..\r\n    copied TREVALO/side/allied/SIDE.DAT to SIDE.DAT (new)",
-          "ren ????????.2qm ????????.sqm\r\n    renamed TREVALO/110SQNM3.2QM to "
-          "TREVALO/110SQNM3.sqm",
-          "KOV.EXE would be SQUADATA\\BIN\\SQDDAY\\KOV.EXE.",
-          "This was a dry run: nothing was changed, and nothing was started.\r\n",
-          "trevalo: --night was not needed: No.110 Squadron Blenheim mkIV was set up afresh"}) {
+    const std::string expected_lines[] = {
+        "copy side\\allied\\*.* ..\r\n    copied TREVALO/side/allied/SIDE.DAT to SIDE.DAT (new)",
+        std::string("ren ????????.2qm ????????.sqm\r\n") +
+            "    renamed TREVALO/110SQNM3.2QM to TREVALO/110SQNM3.sqm",
+        "KOV.EXE would be SQUADATA\\BIN\\SQDDAY\\KOV.EXE.",
+        "This was a dry run: nothing was changed, and nothing was started.\r\n",
+        "trevalo: --night was not needed: No.110 Squadron Blenheim mkIV was set up afresh",
+    };
+    for (const std::string& line : expected_lines) {
         EXPECT_NE(output.find(line, plan), std::string::npos) << line << "\n"
                                                               << output.substr(plan);
     }

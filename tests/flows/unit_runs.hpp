@@ -75,8 +75,8 @@ struct ProgramRun : CampaignRun {
     // A runner that starts nothing and keeps what it was asked to start.
     static std::unique_ptr<ProcessRunner> recording_runner(std::vector<ProcessRequest>* started) {
         auto runner = std::make_unique<testing::FakeProcessRunner>();
-        runner->on_run = [started](const ProcessRequest& request) {
-            started->push_back(request);
+        runner->on_run = [started](const ProcessRequest& asked) {
+            started->push_back(asked);
             return ProcessOutcome{};
         };
         return runner;
