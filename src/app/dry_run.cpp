@@ -6,6 +6,7 @@
 #include "app/launcher.hpp"
 #include "app/originals_report.hpp"
 #include "app/system_setup.hpp"
+#include "dosname/dos_path.hpp"
 #include "originals/leftovers.hpp"
 #include "originals/originals_keeper.hpp"
 #include "originals/originals_restore.hpp"
@@ -72,9 +73,16 @@ std::unique_ptr<ScratchCopy> make_scratch_copy(const RunPlace& place, std::strin
         error = "there is no folder for a scratch copy outside the game directory";
         return nullptr;
     }
-    // The journal of the originals is written into in place: it gets a copy of its own.
-    return ScratchCopy::make(game_directory, {OriginalsLayout::of(place.data_directory).folder},
-                             parent, error);
+    // A run reaches the data directory and the variants' folder; the journal of the originals is
+    // written into in place, so it gets a copy of its own.
+    const std::string_view variant = variant_program(LaunchVariant::OpenDaytime);
+    const std::string variants_folder(variant.substr(0, variant.find('\\')));
+    const ScratchContents contents{
+        .game_directory = game_directory,
+        .reached_folders = {place.data_directory, find_in_folder(game_directory, variants_folder)
+                                                      .value_or(game_directory / variants_folder)},
+        .copied_folders = {OriginalsLayout::of(place.data_directory).folder}};
+    return ScratchCopy::make(contents, parent, error);
 }
 
 DryRunOutcome plan_run(Console& console, RunRequest& request, const RunPlace& place,

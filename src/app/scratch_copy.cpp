@@ -59,10 +59,21 @@ void remove_abandoned(const fs::path& parent) {
     }
 }
 
+bool is_one_of(const fs::path& folder, const std::vector<fs::path>& folders) {
+    for (const fs::path& each : folders) {
+        std::error_code missing;  // a folder that is not there is none of these
+        if (fs::equivalent(each, folder, missing)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Mirror {
-    const std::vector<fs::path>& copied_folders;
+    const ScratchContents& contents;
     SystemFileCopier copier;
     int copied_files = 0;
+    std::vector<fs::path> reached;  // the names of the game directory's folders held whole
 
     std::error_code file(const fs::path& from, const fs::path& to, bool copy) {
         std::error_code error;
@@ -80,28 +91,35 @@ struct Mirror {
         return copier.copy(target, to);
     }
 
-    std::error_code folder(const fs::path& from, const fs::path& to, int depth) {
+    // The folder's entries: its files, and its folders, whole (below the game directory) or
+    // empty.
+    std::error_code entries(const fs::path& from, const fs::path& to, int depth) {
+        const bool copy = is_one_of(from, contents.copied_folders);
         std::error_code error;
-        fs::create_directory(to, error);
-        if (error) {
-            return error;
-        }
-        bool copy = false;
-        for (const fs::path& each : copied_folders) {
-            std::error_code missing;  // a folder that is not there holds nothing to copy
-            copy = copy || fs::equivalent(each, from, missing);
-        }
         for (fs::directory_iterator entry(from, error), end; !error && entry != end;
              entry.increment(error)) {
             const fs::path target = to / entry->path().filename();
             std::error_code kind_error;
             if (entry->is_directory(kind_error)) {
-                if (depth < deepest_folder) {
-                    error = folder(entry->path(), target, depth + 1);
+                const bool whole = depth > 0 || is_one_of(entry->path(), contents.reached_folders);
+                if (whole && depth == 0) {
+                    reached.push_back(entry->path().filename());
                 }
+                const bool deeper = whole && depth + 1 < deepest_folder;
+                error = folder(entry->path(), target, deeper ? depth + 1 : -1);
             } else if (entry->is_regular_file(kind_error)) {
                 error = file(entry->path(), target, copy);
             }
+        }
+        return error;
+    }
+
+    // The folder made anew, with its entries unless `depth` is -1.
+    std::error_code folder(const fs::path& from, const fs::path& to, int depth) {
+        std::error_code error;
+        fs::create_directory(to, error);
+        if (!error && depth >= 0) {
+            error = entries(from, to, depth);
         }
         if (!error) {
             // Last, so that a read-only folder could still be filled.
@@ -110,26 +128,6 @@ struct Mirror {
         return error;
     }
 };
-
-// The regular files of a tree by their paths relative to its root, symbolic links followed as the
-// mirror follows them.
-std::map<fs::path, fs::path> files_of(const fs::path& root) {
-    std::map<fs::path, fs::path> files;
-    std::error_code error;
-    for (fs::recursive_directory_iterator
-             entry(root, fs::directory_options::follow_directory_symlink, error),
-         end;
-         !error && entry != end; entry.increment(error)) {
-        std::error_code kind_error;
-        if (entry.depth() >= deepest_folder) {
-            entry.disable_recursion_pending();
-        }
-        if (entry->is_regular_file(kind_error)) {
-            files.emplace(entry->path().lexically_relative(root), entry->path());
-        }
-    }
-    return files;
-}
 
 bool same_contents(const fs::path& first, const fs::path& second) {
     std::error_code error;
@@ -175,8 +173,7 @@ fs::path scratch_parent(const fs::path& game_directory) {
     return {};
 }
 
-std::unique_ptr<ScratchCopy> ScratchCopy::make(const fs::path& game_directory,
-                                               const std::vector<fs::path>& copied_folders,
+std::unique_ptr<ScratchCopy> ScratchCopy::make(const ScratchContents& contents,
                                                const fs::path& parent, std::string& error) {
     std::error_code system_error;
     fs::create_directories(parent, system_error);
@@ -189,10 +186,10 @@ std::unique_ptr<ScratchCopy> ScratchCopy::make(const fs::path& game_directory,
         parent / (std::string(folder_prefix) + std::to_string(current_process_id()));
     remove_tree(root);  // a folder of an earlier process of the same number
     fs::create_directory(root, system_error);
-    const fs::path player_game = normal_absolute(game_directory);
+    const fs::path player_game = normal_absolute(contents.game_directory);
     std::unique_ptr<ScratchCopy> scratch(
         new ScratchCopy(normal_absolute(root), normal_absolute(root) / "game", player_game));
-    Mirror mirror{.copied_folders = copied_folders, .copier = {}, .copied_files = 0};
+    Mirror mirror{.contents = contents, .copier = {}, .copied_files = 0, .reached = {}};
     if (!system_error) {
         system_error = mirror.folder(player_game, scratch->m_game, 0);
     }
@@ -202,6 +199,7 @@ std::unique_ptr<ScratchCopy> ScratchCopy::make(const fs::path& game_directory,
         return nullptr;  // the destructor removes what was made
     }
     scratch->m_copied_files = mirror.copied_files;
+    scratch->m_reached = std::move(mirror.reached);
     return scratch;
 }
 
@@ -215,8 +213,14 @@ std::vector<TreeDifference> ScratchCopy::differences(const fs::path& skipped) co
         return !skipped_part.empty() &&
                (relative == skipped_part || lies_within(m_game / relative, m_game / skipped_part));
     };
-    const std::map<fs::path, fs::path> player = files_of(m_player_game);
-    const std::map<fs::path, fs::path> scratch = files_of(m_game);
+    std::map<fs::path, fs::path> player;
+    for (const fs::path& file : held_files(m_player_game)) {
+        player.emplace(file.lexically_relative(m_player_game), file);
+    }
+    std::map<fs::path, fs::path> scratch;
+    for (const fs::path& file : held_files(m_game)) {
+        scratch.emplace(file.lexically_relative(m_game), file);
+    }
     std::vector<TreeDifference> found;
     for (const auto& [relative, file] : scratch) {
         const auto theirs = player.find(relative);
@@ -239,6 +243,30 @@ std::vector<TreeDifference> ScratchCopy::differences(const fs::path& skipped) co
                   return left.path < right.path;
               });
     return found;
+}
+
+std::vector<fs::path> ScratchCopy::held_files(const fs::path& root) const {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator
+             entry(root, fs::directory_options::follow_directory_symlink, error),
+         end;
+         !error && entry != end; entry.increment(error)) {
+        std::error_code kind_error;
+        if (!entry->is_directory(kind_error)) {
+            if (entry->is_regular_file(kind_error)) {
+                files.push_back(entry->path());
+            }
+            continue;
+        }
+        const bool held = entry.depth() > 0 ||
+                          std::find(m_reached.begin(), m_reached.end(), entry->path().filename()) !=
+                              m_reached.end();
+        if (!held || entry.depth() + 1 >= deepest_folder) {
+            entry.disable_recursion_pending();
+        }
+    }
+    return files;
 }
 
 fs::path ScratchCopy::to_scratch(const fs::path& player_path) const {

@@ -29,8 +29,10 @@ protected:
 
     std::unique_ptr<ScratchCopy> make() {
         std::string error;
-        auto scratch =
-            ScratchCopy::make(game.root(), {game / "TREVALO/ORIGINAL"}, place.root(), error);
+        auto scratch = ScratchCopy::make({.game_directory = game.root(),
+                                          .reached_folders = {game / "TREVALO", game / "SQUADATA"},
+                                          .copied_folders = {game / "TREVALO/ORIGINAL"}},
+                                         place.root(), error);
         EXPECT_NE(scratch, nullptr) << error;
         return scratch;
     }
@@ -82,6 +84,18 @@ TEST_F(ScratchCopyTest, ItsDifferencesAreWhatChangedInItAndNothingElse) {
     EXPECT_EQ(found[2].kind, TreeDifference::Kind::Removed);
     EXPECT_EQ(game.read("KOV.EXE"), "the game");
     EXPECT_EQ(game.read("TREVALO/ORIGINAL/MANIFEST.TXT"), "the journal");
+}
+
+// A folder of the game directory no run reaches is made empty, and its files are no difference.
+TEST_F(ScratchCopyTest, FoldersNoRunReachesAreMadeEmpty) {
+    game.write("MAPS/TREVALO.MAP", "the game's own map");
+    game.write("SQUADATA/BIN/SQDDAY/KOV.EXE", "a variant");
+    const auto scratch = make();
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_TRUE(fs::is_directory(scratch->game_directory() / "MAPS"));
+    EXPECT_TRUE(fs::is_empty(scratch->game_directory() / "MAPS"));
+    EXPECT_TRUE(fs::exists(scratch->game_directory() / "SQUADATA/BIN/SQDDAY/KOV.EXE"));
+    EXPECT_TRUE(scratch->differences({}).empty());
 }
 
 TEST_F(ScratchCopyTest, ReadOnlyFoldersKeepTheirPermissionsAndAllIsRemovedAtTheEnd) {

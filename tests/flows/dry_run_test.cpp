@@ -210,6 +210,36 @@ TEST(DryRunTest, ItsFirstAndLastLinesAndItsStatusAreThoseOfTheRun) {
     }
 }
 
+// From the intro, through the main menu: the walk a player takes is planned as a given mode is.
+TEST(DryRunTest, TheWalkFromTheIntroIsPlannedToo) {
+    testing::WorkingDirectoryGuard restore_working_directory;
+    testing::TemporaryTree tree;
+    testing::TemporaryTree scratch_place;
+    copy_demo_campaign(tree);
+    const RunPlace place{.start_folder = tree.root(), .data_directory = tree / "TREVALO"};
+    const TreeSnapshot before = testing::snapshot_tree(tree.root());
+    std::string error;
+    const auto scratch = make_scratch_copy(place, error, scratch_place.root());
+    ASSERT_NE(scratch, nullptr) << error;
+    testing::Timeline timeline;
+    testing::TimelineFrontend frontend{timeline};
+    Console console{frontend};
+    testing::Typist(frontend.keyboard).key().key().answer("2");
+    RunRequest from_the_intro;
+    const DryRunOutcome outcome = plan_run(console, from_the_intro, place, *scratch);
+
+    EXPECT_EQ(exit_code(outcome.end.exit_status), 0) << outcome.end.message;
+    EXPECT_TRUE(timeline.screens_ending("Choose KOV Trevalo mode >>").size() == 1U);
+    ASSERT_EQ(outcome.plan.steps.size(), 2U);
+    EXPECT_EQ(outcome.plan.steps[0].what, "DEL KOV.EXE, COPY SQUADATA\\BIN\\OPENNITE\\KOV.EXE");
+    ASSERT_EQ(outcome.plan.steps[0].changes.size(), 1U);
+    EXPECT_EQ(outcome.plan.steps[0].changes[0].effect, FileEffect::CopiedReplacing);
+    EXPECT_EQ(outcome.plan.steps[1].what, "KOV.EXE");
+    EXPECT_EQ(outcome.plan.game_command,
+              std::vector<std::string>{(fs::weakly_canonical(tree.root()) / "KOV.EXE").string()});
+    EXPECT_EQ(testing::snapshot_tree(tree.root()), before);
+}
+
 // What --restore would put back and remove is what it then does; the plan leaves the trees alone.
 TEST(DryRunTest, TheRestoresPlanIsWhatTheRestoreThenDoes) {
     testing::WorkingDirectoryGuard restore_working_directory;
