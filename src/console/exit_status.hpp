@@ -9,10 +9,13 @@ enum class ExitStatus : int {
     // fault; --restore restored everything; --help, --version; trevalo-view showed or wrote the
     // picture.
     Success = 0,
-    // trevalo: the terminal went away. trevalo-view: no picture (a missing file, a depth or header
-    // the viewer does not draw, a PNG that cannot be written).
+    // trevalo: the terminal went away; --dry-run could make no scratch copy. trevalo-view: no
+    // picture (a missing file, a depth or header the viewer does not draw, a PNG that cannot be
+    // written).
     Failure = 1,
-    // A usage error (a wrong option or argument), or standard input is not a terminal.
+    // A usage error (a wrong option or argument, options that do not go together, an unknown
+    // unit's code, a folder of -C that is not there), or a run's standard input or output is not
+    // a terminal.
     Usage = 2,
     // A command line failed, or KOV.EXE could not be put in place; --check found a fault;
     // --restore left a file alone or could not restore one.
