@@ -106,7 +106,9 @@ TEST_F(ScratchCopyTest, ReadOnlyFoldersKeepTheirPermissionsAndAllIsRemovedAtTheE
         const auto scratch = make();
         ASSERT_NE(scratch, nullptr);
         const fs::path folder = scratch->game_directory() / "TREVALO/type/fighter";
-        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, read_only);
+        // As the system reports them for the player's folder (Windows has no such bits).
+        EXPECT_EQ(fs::status(folder).permissions(),
+                  fs::status(game / "TREVALO/type/fighter").permissions());
         EXPECT_TRUE(fs::exists(folder / "TYPE.DAT"));
     }
     EXPECT_TRUE(fs::is_empty(place.root()));

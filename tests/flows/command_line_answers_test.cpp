@@ -57,11 +57,15 @@ TEST(CommandLineAnswersTest, EveryUnitRunsAsFromTheMenusOnBothPaths) {
         SCOPED_TRACE(test.name());
         testing::TemporaryTree menus_tree;
         testing::TemporaryTree answers_tree;
-        for (const testing::TemporaryTree* tree : {&menus_tree, &answers_tree}) {
-            copy_demo_campaign(*tree);
-            if (test.set_up_before) {
-                set_up_first(*tree / "TREVALO", test);
-            }
+        // Out of the trees before they go: Windows keeps a working directory from being removed.
+        testing::WorkingDirectoryGuard leave_the_trees;
+        // Both copied first: a run moves the working directory, and on Windows the demo's path
+        // names no drive, so it is found from the working directory's.
+        copy_demo_campaign(menus_tree);
+        copy_demo_campaign(answers_tree);
+        if (test.set_up_before) {
+            set_up_first(menus_tree / "TREVALO", test);
+            set_up_first(answers_tree / "TREVALO", test);
         }
         ProgramRun menus(menus_tree / "TREVALO");
         const ProgramEnd menus_end = menus.through_the_menus(test);
@@ -91,6 +95,7 @@ TEST(CommandLineAnswersTest, OpenModesLaunchAtOnceWithTheBannerOfTheMenus) {
         SCOPED_TRACE(day ? "day" : "night");
         testing::TemporaryTree menus_tree;
         testing::TemporaryTree answers_tree;
+        testing::WorkingDirectoryGuard leave_the_trees;
         copy_demo_campaign(menus_tree);
         copy_demo_campaign(answers_tree);
         ProgramRun menus(menus_tree / "TREVALO");

@@ -104,6 +104,7 @@ TEST(DryRunTest, EveryUnitsPlanIsWhatTheRealRunThenDoes) {
         SCOPED_TRACE(test.name());
         testing::TemporaryTree tree;
         testing::TemporaryTree scratch_place;
+        testing::WorkingDirectoryGuard leave_the_trees;
         copy_demo_campaign(tree);
         const fs::path data = tree / "TREVALO";
         if (test.set_up_before) {
