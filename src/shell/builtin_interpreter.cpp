@@ -60,11 +60,6 @@ bool usable_file_name(std::string_view name) {
            name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
 }
 
-bool is_folder(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
 // The folder named by the part of a path before its last name ("" is the working directory).
 std::optional<fs::path> folder_of(const fs::path& working_directory, std::string_view folder_text) {
     auto folder = resolve_dos_path(working_directory, folder_text);

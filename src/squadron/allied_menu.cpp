@@ -112,7 +112,7 @@ static_assert(every_squadron_is_on_the_page());
 
 // The title, on blue in columns 19 to 56.
 constexpr PageLine allied_title =
-    framed_text(14, " Squadron Missions: Allied Air Forces ", 18, title_colours);
+    framed_text(14, " Squadron Missions: Allied Air Forces ", title_colours);
 static_assert(allied_title.fits());
 
 // These texts are the program's fixed wording, spelling included; do not correct them.
