@@ -36,17 +36,17 @@ struct LaunchPlan {
 // clang-format off
 constexpr std::array launch_plans = {
     LaunchPlan{.variant = LaunchVariant::OpenDaytime,       .preparation = ScreenPreparation::LightGrey,
-               .banner = "About to launch KOV in Open Daytime Mode",                .banner_margin = 11,
-               .luck_margin = 9, .copy_line = "COPY SQUADATA\\BIN\\OPENDAY\\KOV.EXE",  .clears_before_commands = false},
+               .banner = "About to launch KOV in Open Daytime Mode",               .banner_margin = 11, .luck_margin = 9,
+               .copy_line = "COPY SQUADATA\\BIN\\OPENDAY\\KOV.EXE",   .clears_before_commands = false},
     LaunchPlan{.variant = LaunchVariant::OpenNightTime,     .preparation = ScreenPreparation::AsLeft,
-               .banner = "About to launch KOV in Open Nightime Mode",               .banner_margin = 11,
-               .luck_margin = 9, .copy_line = "COPY SQUADATA\\BIN\\OPENNITE\\KOV.EXE", .clears_before_commands = false},
+               .banner = "About to launch KOV in Open Nightime Mode",              .banner_margin = 11, .luck_margin = 9,
+               .copy_line = "COPY SQUADATA\\BIN\\OPENNITE\\KOV.EXE",  .clears_before_commands = false},
     LaunchPlan{.variant = LaunchVariant::SquadronDaytime,   .preparation = ScreenPreparation::AsLeft,
-               .banner = "About to launch KOV in Daytime Squadron Mission Mode",    .banner_margin = 6,
-               .luck_margin = 9, .copy_line = "COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE",   .clears_before_commands = true},
+               .banner = "About to launch KOV in Daytime Squadron Mission Mode",   .banner_margin = 6,  .luck_margin = 9,
+               .copy_line = "COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE",    .clears_before_commands = true},
     LaunchPlan{.variant = LaunchVariant::SquadronNightTime, .preparation = ScreenPreparation::AsLeft,
-               .banner = "About to launch KOV in Night time Squadron Mission Mode", .banner_margin = 4,
-               .luck_margin = 8, .copy_line = "COPY SQUADATA\\BIN\\SQDNITE\\KOV.EXE",  .clears_before_commands = true},
+               .banner = "About to launch KOV in Night time Squadron Mission Mode", .banner_margin = 4,  .luck_margin = 8,
+               .copy_line = "COPY SQUADATA\\BIN\\SQDNITE\\KOV.EXE",   .clears_before_commands = true},
 };
 // clang-format on
 

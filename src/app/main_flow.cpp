@@ -66,6 +66,7 @@ constexpr std::array<ModeAnswer, 4> mode_answers = {{
     {.number = 2.0F, .play = play_open_night_time},
     {.number = 1.0F, .play = play_open_daytime},
 }};
+static_assert(refusal_counts(mode_question.refusal, mode_answers.size()));
 
 }  // namespace
 

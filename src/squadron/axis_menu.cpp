@@ -20,7 +20,7 @@ constexpr PageLine unit_entry(std::size_t index) {
 // Rows 1 to 22 of the page; the entries come from the unit rows, and a new unit needs a line here.
 // These texts are the program's fixed wording, spelling included; do not correct them.
 // clang-format off
-constexpr std::array<PageLine, 22> axis_menu_page = {
+constexpr std::array axis_menu_page = {
     top_border(),
     blank_framed(),
     framed_text(18, "Squadron Missions: Axis Air Forces", title_colours),
@@ -63,11 +63,13 @@ constexpr bool every_unit_is_on_the_page() {
 static_assert(every_unit_is_on_the_page());
 
 constexpr MenuQuestion gruppe_question = {.prompt = " Choose Gruppe >>  ", .refusal = "Choose 1-8"};
+static_assert(refusal_counts(gruppe_question.refusal, axis_units.size()),
+              "the refusal names the last of the German rows' menu numbers");
 
 }  // namespace
 
 const Squadron* find_axis_unit(float choice) {
-    // Highest first, as the menu always compared.
+    // Highest first, from the last unit's number down to 1; the first equal number chooses.
     for (std::size_t index = axis_units.size(); index > 0; --index) {
         if (choice == static_cast<float>(index)) {
             return &axis_units[index - 1];
@@ -82,8 +84,7 @@ Status run_axis_squadron_menu(Console& console, Shell& shell, const GameLauncher
     draw_page_lines(console, axis_menu_page);
     TREVALO_TRY_VALUE(const Squadron* const unit,
                       ask_number_question(console, gruppe_question, find_axis_unit));
-    return forget_incomplete_setup(shell, unit->setup.marker_name,
-                                   run_standard_squadron_flow(console, shell, launch, *unit));
+    return run_squadron_flow(console, shell, launch, *unit);
 }
 
 }  // namespace trevalo

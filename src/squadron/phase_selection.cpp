@@ -59,6 +59,7 @@ constexpr std::array<Phase, 3> phases = {{
 // clang-format on
 
 constexpr MenuQuestion phase_question = {.prompt = " Choose Phase >>  ", .refusal = "Choose 1-3"};
+static_assert(refusal_counts(phase_question.refusal, phases.size()));
 
 }  // namespace
 
