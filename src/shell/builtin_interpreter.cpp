@@ -60,6 +60,23 @@ bool usable_file_name(std::string_view name) {
            name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
 }
 
+// One change of a file, journaled when there is a keeper: the keeper keeps the original and records
+// the change before it happens (and may refuse it), and learns afterwards whether it happened. The
+// result is the keeper's refusal or the change's own error.
+template <class Before, class Change>
+std::error_code change_kept(OriginalsKeeper* keeper, Before before, Change change) {
+    if (keeper != nullptr) {
+        if (const std::error_code refused = before(*keeper)) {
+            return refused;
+        }
+    }
+    const std::error_code error = change();
+    if (keeper != nullptr) {
+        keeper->after_change(!error);
+    }
+    return error;
+}
+
 // The folder named by the part of a path before its last name ("" is the working directory).
 std::optional<fs::path> folder_of(const fs::path& working_directory, std::string_view folder_text) {
     auto folder = resolve_dos_path(working_directory, folder_text);
@@ -202,13 +219,9 @@ LineResult copy_files(Console& console, FileCopier& copier, OriginalsKeeper* kee
             continue;
         }
         const fs::path target = destination.folder / (existing ? *existing : wanted_name);
-        std::error_code error = keeper ? keeper->before_copy(source, target) : std::error_code{};
-        if (!error) {
-            error = copier.copy(source, target);
-            if (keeper) {
-                keeper->after_change(!error);
-            }
-        }
+        const std::error_code error = change_kept(
+            keeper, [&](OriginalsKeeper& kept) { return kept.before_copy(source, target); },
+            [&] { return copier.copy(source, target); });
         if (error) {
             console.print_line(copy_failure_message(error));
             if (!failure) {
@@ -302,13 +315,13 @@ LineResult BuiltinInterpreter::remove(const CommandLine& command,
     }
     LineResult failure;
     for (const fs::path& file : files) {
-        std::error_code error = m_keeper ? m_keeper->before_remove(file) : std::error_code{};
-        if (!error) {
-            fs::remove(file, error);
-            if (m_keeper) {
-                m_keeper->after_change(!error);
-            }
-        }
+        const std::error_code error = change_kept(
+            m_keeper, [&](OriginalsKeeper& kept) { return kept.before_remove(file); },
+            [&] {
+                std::error_code removal;
+                fs::remove(file, removal);
+                return removal;
+            });
         if (error) {
             m_console.print_line(access_denied);
             if (!failure) {
@@ -359,14 +372,14 @@ LineResult BuiltinInterpreter::rename(const CommandLine& command,
             all_done = false;
             continue;
         }
-        std::error_code error =
-            m_keeper ? m_keeper->before_rename(file, *folder / new_name) : std::error_code{};
-        if (!error) {
-            fs::rename(file, *folder / new_name, error);
-            if (m_keeper) {
-                m_keeper->after_change(!error);
-            }
-        }
+        const fs::path renamed = *folder / new_name;
+        const std::error_code error = change_kept(
+            m_keeper, [&](OriginalsKeeper& kept) { return kept.before_rename(file, renamed); },
+            [&] {
+                std::error_code renaming;
+                fs::rename(file, renamed, renaming);
+                return renaming;
+            });
         if (error) {
             all_done = false;
             if (!failure) {
