@@ -408,6 +408,9 @@ constexpr bool special_flows_agree() {
 }
 static_assert(special_flows_agree());
 
+// A history line stands one blank from the frame on either side.
+inline constexpr int history_margins = 2;
+
 // Every history fills its twelve lines and leaves a blank before the frame. (Two checks, so that
 // each stays within Clang's limit on the steps of one constant evaluation.)
 constexpr bool histories_fit() {
@@ -417,7 +420,7 @@ constexpr bool histories_fit() {
             return false;
         }
         for (const std::string_view line : row.history) {
-            if (display_width(line) > static_cast<std::size_t>(box_content_width - 2)) {
+            if (!fits_framed(line, history_margins)) {
                 return false;
             }
         }
