@@ -50,6 +50,8 @@ constexpr std::string_view usage_text =
     "  --version  show the version and exit\n"
     "\n"
     "See trevalo(6) for the environment variables, the files and the exit statuses.\n";
+// The usage names the statuses of --check and --restore by their numbers.
+static_assert(exit_code(ExitStatus::Success) == 0 && exit_code(ExitStatus::Refused) == 3);
 
 int run_mission_manager() {
     // A run that was killed may have left KOV.EXE aside or a copy's temporary file: put right
