@@ -133,6 +133,7 @@ std::string shown_command_line(const KnownEmulator& emulator) {
 
 TEST(ManualPagesTest, TheDosEmulatorsStandWithTheirCommandLinesInTheOrderTheyAreTried) {
     std::vector<std::pair<std::string, std::string>> expected;
+    expected.reserve(known_emulators.size());
     for (const KnownEmulator& emulator : known_emulators) {
         expected.emplace_back(emulator.name, shown_command_line(emulator));
     }
