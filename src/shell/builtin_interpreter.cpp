@@ -129,6 +129,23 @@ std::string_view start_failure_reason(StartError error) {
     return "the system refused to start it";
 }
 
+// The line's operands when there are from `least` to `most` of them; otherwise nothing, after the
+// interpreter's message for too few or too many.
+std::optional<std::vector<std::string_view>> counted_operands(Console& console,
+                                                              const CommandLine& command,
+                                                              std::size_t least, std::size_t most) {
+    std::vector<std::string_view> names = operands(command);
+    if (names.size() < least) {
+        console.print_line(required_parameter_missing);
+        return std::nullopt;
+    }
+    if (names.size() > most) {
+        console.print_line(too_many_parameters);
+        return std::nullopt;
+    }
+    return names;
+}
+
 // The files a copy line takes: all files of a folder, or those of a folder matching a pattern.
 struct CopySources {
     std::string_view folder_text;  // the folder as the line spells it, for the names it lists
@@ -269,15 +286,11 @@ LineResult BuiltinInterpreter::run_file_line(std::string_view line,
 }
 
 LineResult BuiltinInterpreter::copy(const CommandLine& command, const fs::path& working_directory) {
-    const std::vector<std::string_view> names = operands(command);
-    if (names.empty()) {
-        m_console.print_line(required_parameter_missing);
+    const auto counted = counted_operands(m_console, command, 1, 2);
+    if (!counted) {
         return {};
     }
-    if (names.size() > 2) {
-        m_console.print_line(too_many_parameters);
-        return {};
-    }
+    const std::vector<std::string_view>& names = *counted;
     const CopySources sources = find_copy_sources(working_directory, names[0]);
     if (sources.files.empty()) {
         m_console.print_line(file_not_found);
@@ -296,16 +309,11 @@ LineResult BuiltinInterpreter::copy(const CommandLine& command, const fs::path& 
 
 LineResult BuiltinInterpreter::remove(const CommandLine& command,
                                       const fs::path& working_directory) {
-    const std::vector<std::string_view> names = operands(command);
-    if (names.empty()) {
-        m_console.print_line(required_parameter_missing);
+    const auto counted = counted_operands(m_console, command, 1, 1);
+    if (!counted) {
         return {};
     }
-    if (names.size() > 1) {
-        m_console.print_line(too_many_parameters);
-        return {};
-    }
-    const DosPathParts target = split_dos_path(names[0]);
+    const DosPathParts target = split_dos_path(counted->front());
     const auto folder = folder_of(working_directory, target.folder);
     const std::vector<fs::path> files =
         folder ? matching_files(*folder, target.name) : std::vector<fs::path>{};
@@ -334,15 +342,11 @@ LineResult BuiltinInterpreter::remove(const CommandLine& command,
 
 LineResult BuiltinInterpreter::rename(const CommandLine& command,
                                       const fs::path& working_directory) {
-    const std::vector<std::string_view> names = operands(command);
-    if (names.size() < 2) {
-        m_console.print_line(required_parameter_missing);
+    const auto counted = counted_operands(m_console, command, 2, 2);
+    if (!counted) {
         return {};
     }
-    if (names.size() > 2) {
-        m_console.print_line(too_many_parameters);
-        return {};
-    }
+    const std::vector<std::string_view>& names = *counted;
     // The new name stays in the file's folder, so it names no folder of its own.
     const std::string_view new_pattern = names[1];
     if (new_pattern.find_first_of("\\:/") != std::string_view::npos) {
