@@ -16,7 +16,8 @@ if [ "$purpose" = test ]; then
              libgmock-dev libbenchmark-dev libvterm-dev tmux screen dpkg-dev dosbox
              bash-completion)
   if [ "${TREVALO_WINDOWS:-1}" = 1 ]; then
-    packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64)
+    # groff-base: the manual pages as text for the Windows zip.
+    packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 groff-base)
   fi
 fi
 

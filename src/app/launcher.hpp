@@ -9,9 +9,6 @@
 
 namespace trevalo {
 
-// The game's program in the game directory, which every launch replaces.
-inline constexpr std::string_view game_program = "KOV.EXE";
-
 // Whether a launch starts the game once its KOV.EXE is in place, or leaves that to whoever started
 // this program (a front end that starts the emulator itself).
 enum class GameStart : std::uint8_t { Start, LeaveToCaller };

@@ -20,21 +20,21 @@ namespace {
 // clang-format off
 constexpr std::array main_menu_page = {
     top_border(),
-    framed_text(28, " Main Menu ",                            31, title_colours),
+    framed_text(28, " Main Menu ",                            title_colours),
     blank_framed(),
-    framed_text(16, "1. Play Open KOV Daytime Mode",           25),
+    framed_text(16, "1. Play Open KOV Daytime Mode"),
     blank_framed(),
     framed("Use the elements in the addon to create your own day missions",   4),
     blank_framed(),
-    framed_text(16, "2. Play Open KOV Nightime Mode",          24),
+    framed_text(16, "2. Play Open KOV Nightime Mode"),
     blank_framed(),
     framed("Use the elements in the addon to create your own night missions", 4),
     blank_framed(),
-    framed_text(16, "3. Play Squadron Missions Allied side",   17),
+    framed_text(16, "3. Play Squadron Missions Allied side"),
     blank_framed(),
     framed("Fly the missions of a British or French squadron involved",       4),
     blank_framed(),
-    framed_text(16, "4. Play Squadron Missions Axis side",     19),
+    framed_text(16, "4. Play Squadron Missions Axis side"),
     blank_framed(),
     framed("Fly the missions of a German squad involved in the battle",       4),
     blank_framed(),
@@ -67,6 +67,7 @@ constexpr std::array<ModeAnswer, 4> mode_answers = {{
     {.number = 2.0F, .play = play_open_night_time},
     {.number = 1.0F, .play = play_open_daytime},
 }};
+static_assert(refusal_counts(mode_question.refusal, mode_answers.size()));
 
 // The mode or unit given beforehand, entered as the main menu's answer leaves the console.
 Status run_requested_mode(Console& console, Shell& shell, const GameLauncher& launch,
@@ -75,7 +76,7 @@ Status run_requested_mode(Console& console, Shell& shell, const GameLauncher& la
     if (request.open_mode) {
         return launch(*request.open_mode);
     }
-    return run_unit_flow(console, shell, launch, *request.squadron, request.answers);
+    return run_squadron_flow(console, shell, launch, *request.squadron, request.answers);
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ Status run_main_flow(Console& console, Shell& shell, RunRequest& request) {
         return run_requested_mode(console, shell, launch, request);
     }
     console.clear_screen();
-    draw_picture(console, "INTRO.BMP");
+    draw_picture(console, intro_picture);
     TREVALO_TRY(console.wait(0));
     console.clear_screen();
     console.select_mode(DisplayMode::Vga12h);

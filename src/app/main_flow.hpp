@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/launcher.hpp"
 #include "console/console.hpp"
@@ -14,6 +15,9 @@
 namespace trevalo {
 
 struct Squadron;
+
+// The picture the intro shows, in the data directory.
+inline constexpr std::string_view intro_picture = "INTRO.BMP";
 
 // Where a run starts and how its launch ends: from the intro and the main menu, or at the mode or
 // unit given beforehand (on the command line), skipping the intro and every menu answered.
@@ -34,11 +38,11 @@ struct ProgramEnd {
     std::string message;  // one line for standard error once the terminal is restored, if any
 };
 
-// Runs the main flow and turns its end into the process's exit status: 0 after a normal end or a
-// break, 255 after a fatal error, 3 when a command line failed or KOV.EXE could not be put in
-// place (each after its report on the screen, in colours that can be read), 1 when the keyboard
-// input ended, 4 when a program could not be started. The message repeats the report for standard
-// error.
+// Runs the main flow and turns its end into the process's exit status: Success after a normal end
+// or a break, Fatal after a fatal error, Refused when a command line failed or KOV.EXE could not be
+// put in place (each after its report on the screen, in colours that can be read), Failure when the
+// keyboard input ended, CannotStart when a program could not be started. The message repeats the
+// report for standard error.
 ProgramEnd run_program(Console& console, Shell& shell, RunRequest& request);
 ProgramEnd run_program(Console& console, Shell& shell);
 

@@ -12,7 +12,6 @@
 #include "app/installation_check.hpp"
 #include "app/launcher.hpp"
 #include "app/originals_report.hpp"
-#include "app/program_check.hpp"
 #include "app/system_setup.hpp"
 #include "app/unit_list.hpp"
 #include "console/exit_status.hpp"
@@ -129,15 +128,14 @@ int run_list(const RunPlace& place) {
 }
 
 int run_check(const RunPlace& place) {
-    HostConventions host = this_host_conventions();
-    std::string emulator_problem;
-    std::optional<fs::path> emulator =
-        find_dos_emulator(host, emulator_problem, place.start_folder);
-    const CheckEnvironment environment{.comspec = resolved_comspec(place.start_folder),
-                                       .emulator = std::move(emulator),
-                                       .emulator_problem = std::move(emulator_problem),
-                                       .available_bytes = std::nullopt,
-                                       .host = std::move(host)};
+    // The emulator DOS programs would be started in, looked up as the launch looks it up.
+    EmulatorChoice emulator = choose_emulator(emulator_settings(place.start_folder), "it");
+    const CheckEnvironment environment{
+        .comspec = resolved_comspec(place.start_folder),
+        .emulator = emulator.command ? std::optional(emulator.command->program) : std::nullopt,
+        .emulator_problem = std::move(emulator.problem),
+        .available_bytes = std::nullopt,
+        .host = this_host_conventions()};
     std::vector<CheckItem> items = check_installation(place.data_directory, environment);
     items.push_back(kept_originals_item(count_kept_originals(place.data_directory)));
     for (const CheckItem& item : items) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "console/exit_status.hpp"
 #include "console/strings.hpp"
 #include "platform/command_options.hpp"
 #include "squadron/catalogue.hpp"
@@ -89,6 +90,9 @@ constexpr std::string_view usage =
     "  --version            show the version and exit\n"
     "\n"
     "See trevalo(6) for the environment variables, the files and the exit statuses.\n";
+
+// The usage names the statuses of --check and --restore by their numbers.
+static_assert(exit_code(ExitStatus::Success) == 0 && exit_code(ExitStatus::Refused) == 3);
 
 std::string dashed(Option option) {
     return "--" + std::string(options[static_cast<std::size_t>(option)].long_name);

@@ -24,12 +24,8 @@ std::filesystem::path folder_or_working(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> comspec_from_environment() {
-    return comspec_interpreter();
-}
-
 std::optional<std::string> resolved_comspec(const std::filesystem::path& start_folder) {
-    std::optional<std::string> comspec = comspec_from_environment();
+    std::optional<std::string> comspec = comspec_interpreter();
     if (comspec) {
         // Found once, as an absolute path: neither -C nor the launch's change of directory can
         // lose it.

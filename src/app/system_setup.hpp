@@ -22,9 +22,6 @@ std::unique_ptr<Shell> make_system_shell(Console& console,
 // The parts of that shell, for a shell built differently (a dry run's).
 ShellSetup system_shell_setup(const std::filesystem::path& start_folder);
 
-// The interpreter COMSPEC names; nothing when it is unset or empty.
-std::optional<std::string> comspec_from_environment();
-
 // COMSPEC found as an absolute path, as the shell finds it: along PATH, else from `start_folder`
 // (empty: the working directory); nothing when it is unset or empty.
 std::optional<std::string> resolved_comspec(const std::filesystem::path& start_folder);

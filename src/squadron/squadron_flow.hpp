@@ -1,5 +1,5 @@
-// The flow a unit runs once chosen, from a menu or from the command line: history page, set-up,
-// phase, launch.
+// The flow of a unit once chosen from a menu, up to the launch: the standard one, or the special
+// screens its row names.
 #pragma once
 
 #include "console/console.hpp"
@@ -10,20 +10,18 @@
 
 namespace trevalo {
 
-// The chosen unit's flow from its history page to the launch: its own screens where its row has
-// them, the standard flow otherwise; a question answered beforehand in `answers` is not asked.
-// The marker is forgotten when a line failed before the launch. Returns when the game has ended.
-Status run_unit_flow(Console& console, Shell& shell, const GameLauncher& launch,
-                     const Squadron& squadron, GivenAnswers& answers);
+// The chosen unit's flow: history page, squadron set-up, phase selection and the launch of its
+// row; No.37's night-operations notices, or the day-or-night screens of No.110 and No.103, where
+// its row has them. Returns when the game has ended. A command line that failed before the launch
+// leaves the set-up incomplete: the unit's marker is removed if it has arrived, so that the next
+// run sets the unit up afresh, and the report says so.
+Status run_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
+                         const Squadron& squadron);
 
-// History page, squadron set-up, phase selection, and the launch of the row; returns when the
-// game has ended.
-Status run_standard_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
-                                  const Squadron& squadron, const GivenAnswers& answers = {});
-
-// A command line that failed before the launch leaves the set-up incomplete: the squadron's marker
-// is removed if it has arrived, so that the next run sets the squadron up afresh. Any other end of
-// the flow passes unchanged.
-Status forget_incomplete_setup(Shell& shell, std::string_view marker_name, Status status);
+// The same with questions answered beforehand (on the command line): a phase given leaves out the
+// phase page, a day or night the day-or-night page, whose flow records that it came to the
+// question.
+Status run_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
+                         const Squadron& squadron, GivenAnswers& answers);
 
 }  // namespace trevalo

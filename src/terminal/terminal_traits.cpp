@@ -6,19 +6,11 @@
 namespace trevalo {
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool ends_with(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // tmux and GNU screen turn queries they do not know into a title or a status line, and keep it
 // after the program ends; they are recognised by their variables or by the TERM they set.
 bool in_multiplexer(const TerminalFacts& facts) {
-    return facts.in_tmux || facts.in_screen || starts_with(facts.term, "screen") ||
-           starts_with(facts.term, "tmux");
+    return facts.in_tmux || facts.in_screen || facts.term.starts_with("screen") ||
+           facts.term.starts_with("tmux");
 }
 
 ColourDepth choose_depth(const TerminalFacts& facts) {
@@ -34,7 +26,7 @@ ColourDepth choose_depth(const TerminalFacts& facts) {
     if (facts.colorterm == "truecolor" || facts.colorterm == "24bit") {
         return ColourDepth::TrueColour;
     }
-    if (ends_with(facts.term, "256color") || (facts.terminfo && facts.terminfo->colours >= 256)) {
+    if (facts.term.ends_with("256color") || (facts.terminfo && facts.terminfo->colours >= 256)) {
         return ColourDepth::Palette256;
     }
     return ColourDepth::Standard;
