@@ -51,7 +51,9 @@ struct RunPlan {
 };
 
 // Whether a copy finds its target already as the copy would leave it: the source's bytes,
-// permission bits and modification time. The plan calls such a copy "left as it is".
+// permission bits and modification time. The plan calls such a copy "left as it is". The copy
+// that leaves such a target untouched must judge it the same way: when it has its own test, this
+// one is to call it.
 bool copy_would_leave_target(const std::filesystem::path& source,
                              const std::filesystem::path& target);
 
