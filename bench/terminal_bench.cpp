@@ -1,15 +1,22 @@
 // Benchmarks of the terminal front end: the bytes the renderer sends for the main menu and for the
-// echo of one typed character, and the CPU time a real 10-second wait takes in a pseudo-terminal.
+// echo of one typed character, the CPU time a real 10-second wait takes in a pseudo-terminal, and
+// the time from start to the first page against dialog's, with a terminal that answers and with
+// one that never does.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/main_flow.hpp"
 #include "console/console.hpp"
@@ -282,6 +289,164 @@ void BM_TenSecondWaitCpu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TenSecondWaitCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// --- The first page ---
+
+using Clock = std::chrono::steady_clock;
+
+// A program's screen counts as complete once it has written nothing for this long: longer than
+// any wait for a terminal's answer a program might make before drawing.
+constexpr auto quiet_after_page = std::chrono::milliseconds(1500);
+
+// What an xterm without sixels answers to the queries programs send at start; the kitty query gets
+// no answer, as from every terminal without that protocol.
+struct TerminalAnswer {
+    std::string_view query;
+    std::string_view answer;
+};
+constexpr TerminalAnswer xterm_answers[] = {
+    {"\x1b[c", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
+    {"\x1b[16t", "\x1b[6;16;8t"},
+    {"\x1b]4;248;?\x1b\\", "\x1b]4;248;rgb:a8a8/a8a8/a8a8\x1b\\"},
+};
+
+// Starts `arguments` in a new 80 x 25 pseudo-terminal in `folder` with TERM=xterm-256color and no
+// COLORTERM, and returns the time from the start to the last byte it writes before it falls quiet;
+// an answering terminal answers its queries as they come. Negative when it cannot start.
+double seconds_to_first_page(const std::vector<std::string>& arguments,
+                             const std::filesystem::path& folder, bool answering) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int master = -1;
+    const auto start = Clock::now();
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0) {
+        return -1;
+    }
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) {
+            _exit(126);
+        }
+        setenv("TERM", "xterm-256color", 1);
+        for (const char* name :
+             {"COLORTERM", "TMUX", "STY", "TREVALO_COLOURS", "TREVALO_PICTURES"}) {
+            unsetenv(name);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    std::string output;
+    auto last_byte = start;
+    std::set<std::size_t> answered;  // where the queries answered begin in the output
+    char buffer[65536];
+    for (;;) {
+        const auto quiet_left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            last_byte + quiet_after_page - Clock::now());
+        if (quiet_left.count() <= 0) {
+            break;
+        }
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(quiet_left.count())) <= 0) {
+            continue;
+        }
+        const ssize_t count = read(master, buffer, sizeof buffer);
+        if (count <= 0) {
+            break;
+        }
+        last_byte = Clock::now();
+        output.append(buffer, static_cast<std::size_t>(count));
+        if (!answering) {
+            continue;
+        }
+        // Each query is answered once, in the order the queries came; one may span two reads.
+        const std::size_t look_from = output.size() - static_cast<std::size_t>(count);
+        std::vector<std::pair<std::size_t, std::string_view>> found;
+        for (const TerminalAnswer& entry : xterm_answers) {
+            for (std::size_t at = output.find(entry.query, look_from > 16 ? look_from - 16 : 0);
+                 at != std::string::npos; at = output.find(entry.query, at + 1)) {
+                if (answered.insert(at).second) {
+                    found.emplace_back(at, entry.answer);
+                }
+            }
+        }
+        std::sort(found.begin(), found.end());
+        for (const auto& [at, answer] : found) {
+            [[maybe_unused]] const ssize_t written = write(master, answer.data(), answer.size());
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(master);
+    return std::chrono::duration<double>(last_byte - start).count();
+}
+
+// A data directory with the demo campaign's intro picture (all the first page needs), removed at
+// the end.
+class DemoDataDirectory {
+public:
+    DemoDataDirectory()
+        : m_game(std::filesystem::temp_directory_path() /
+                 ("trevalo-bench-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(m_game / "TREVALO");
+        std::filesystem::copy_file(TREVALO_DEMO_DIR "/game/TREVALO/INTRO.BMP",
+                                   m_game / "TREVALO" / "INTRO.BMP");
+    }
+    ~DemoDataDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_game, ignored);
+    }
+    DemoDataDirectory(const DemoDataDirectory&) = delete;
+    DemoDataDirectory& operator=(const DemoDataDirectory&) = delete;
+    std::filesystem::path path() const { return m_game / "TREVALO"; }
+
+private:
+    std::filesystem::path m_game;
+};
+
+// trevalo to the last byte of its intro picture's first frame against dialog --msgbox to the last
+// byte of its box, one after the other in each repetition; the ratio is the goal's measure.
+void first_page(benchmark::State& state, bool answering) {
+    const DemoDataDirectory data;
+    const std::filesystem::path folder = data.path();
+    for (auto _ : state) {
+        const double trevalo = seconds_to_first_page({TREVALO_PROGRAM}, folder, answering);
+        const double dialog = seconds_to_first_page(
+            {"dialog", "--msgbox", "Trevalo, 1940.", "8", "40"}, folder, answering);
+        if (trevalo < 0 || dialog <= 0) {
+            state.SkipWithError("could not start trevalo or dialog in a pseudo-terminal");
+            return;
+        }
+        state.SetIterationTime(trevalo);
+        state.counters["trevalo_ms"] = trevalo * 1000.0;
+        state.counters["dialog_ms"] = dialog * 1000.0;
+        state.counters["ratio_to_dialog"] = trevalo / dialog;
+    }
+}
+void BM_FirstPageAnsweringTerminal(benchmark::State& state) {
+    first_page(state, true);
+}
+void BM_FirstPageSilentTerminal(benchmark::State& state) {
+    first_page(state, false);
+}
+BENCHMARK(BM_FirstPageAnsweringTerminal)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPageSilentTerminal)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trevalo
