@@ -184,6 +184,49 @@ TEST_F(HangingFileCommand, CtrlCEndsItAndTheRunWithStatusThree) {
     expect_settings_given_back(*session);
 }
 
+// The state letter /proc gives a process: 'T' while it is stopped.
+char process_state(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t name_end = text.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= text.size() ? '?' : text[name_end + 2];
+}
+
+// Ctrl+Z while a file command runs stops the command with the program and gives the terminal
+// back; on fg both go on, and Ctrl+C still ends the command.
+TEST_F(HangingFileCommand, CtrlZStopsItWithTheProgramAndFgGoesOn) {
+    std::optional<PtySession> session;
+    const pid_t hung = start_until_the_copy_hangs(session);
+    ASSERT_GT(hung, 0) << session->terminal().screen_text();
+    session->send("\x1a");
+    ASSERT_TRUE(session->wait_for_stop()) << session->terminal().screen_text();
+    EXPECT_EQ(process_state(hung), 'T') << "the command goes on running";
+    EXPECT_FALSE(session->terminal().alternate_screen());
+    expect_settings_given_back(*session);
+
+    session->send_signal(SIGCONT);
+    ASSERT_TRUE(session->wait_until(
+        [](const VirtualTerminal& terminal) { return terminal.alternate_screen(); }));
+    bool running = false;
+    for (int attempt = 0; attempt < 100 && !running; ++attempt) {
+        running = process_state(hung) != 'T';
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(running) << "the command stays stopped";
+
+    session->send("\x03");
+    ASSERT_TRUE(session->wait_for_text("Hit any key to return to system"))
+        << session->terminal().screen_text();
+    EXPECT_NE(kill(hung, 0), 0) << "the command goes on running";
+    std::optional<ExitStatus> status;
+    for (int attempt = 0; attempt < 80 && !status; ++attempt) {
+        session->send(arrow_up);
+        status = session->wait_for_exit(std::chrono::milliseconds(250));
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 3) << describe(*status);
+}
+
 // Ended from outside, the program ends the file command with it.
 TEST_F(HangingFileCommand, TerminateAndHangUpEndItWithTheProgram) {
     for (const int signal_number : {SIGTERM, SIGHUP}) {

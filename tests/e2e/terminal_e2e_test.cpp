@@ -8,8 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/pty_session.hpp"
 #include "e2e/user_steps.hpp"
@@ -366,6 +370,107 @@ TEST_F(TrevaloInTerminal, StoppedFromOutsideGivesTheTerminalBackAndTakesItAgain)
     })) << session.terminal().screen_text();
     session.send("9\r");
     EXPECT_TRUE(session.wait_for_text("Choose 1-4"));
+}
+
+// What the screen shows, cell by cell: each cell's text and background, and the foreground of the
+// cells that show a character (a blank's foreground cannot be seen).
+std::vector<std::string> seen_screen(const VirtualTerminal& terminal) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= terminal.rows(); ++row) {
+        std::string seen;
+        for (int column = 1; column <= terminal.columns(); ++column) {
+            const SeenCell cell = terminal.cell(row, column);
+            seen += cell.text + "/" + describe(cell.background);
+            if (cell.text != " ") {
+                seen += "/" + describe(cell.foreground);
+            }
+            seen += ' ';
+        }
+        rows.push_back(std::move(seen));
+    }
+    return rows;
+}
+
+// The terminal's suspend key, as a terminal sends it.
+constexpr std::string_view ctrl_z = "\x1a";
+
+// The terminal as the user's shell finds it while the program is stopped.
+void expect_given_back_while_stopped(const PtySession& session) {
+    EXPECT_FALSE(session.terminal().alternate_screen());
+    EXPECT_TRUE(session.terminal().cursor_visible());
+    expect_settings_given_back(session);
+}
+
+// Ctrl+Z at a prompt with a line half typed: the shell gets the terminal; on fg the page is back as
+// it was, the typed line and the cursor included, and Ctrl+Z typed nothing into the line.
+TEST_F(TrevaloInTerminal, CtrlZAtAPromptStopsAndFgRedrawsThePageExactly) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    session.send("12");
+    ASSERT_TRUE(session.wait_for_text(std::string(mode_prompt) + "12"));
+    const std::vector<std::string> page = seen_screen(session.terminal());
+    const int cursor_column = session.terminal().cursor_column();
+    EXPECT_EQ(cursor_column, static_cast<int>(mode_prompt.size()) + 3);
+
+    session.send(ctrl_z);
+    ASSERT_TRUE(session.wait_for_stop()) << session.terminal().screen_text();
+    expect_given_back_while_stopped(session);
+
+    session.send_signal(SIGCONT);
+    ASSERT_TRUE(session.wait_until([&](const VirtualTerminal& terminal) {
+        return terminal.alternate_screen() && seen_screen(terminal) == page;
+    })) << session.terminal().screen_text();
+    EXPECT_TRUE(session.terminal().cursor_visible());
+    EXPECT_EQ(session.terminal().cursor_row(), 21);
+    EXPECT_EQ(session.terminal().cursor_column(), cursor_column);
+
+    // The line holds what was typed and no more: 12 is refused as a mode.
+    session.send("\r");
+    ASSERT_TRUE(session.wait_for_text("Choose 1-4")) << session.terminal().screen_text();
+    EXPECT_EQ(session.terminal().row_text(21).substr(0, mode_prompt.size() + 3),
+              std::string(mode_prompt) + "12 ");
+}
+
+// Ctrl+Z during the launcher's 2-second pause: the pause neither ends at the key nor counts the
+// time stopped, so after fg its banner stays for the running time it had left.
+TEST_F(TrevaloInTerminal, CtrlZDuringAPauseKeepsItsRemainingRunningTime) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds pause{
+        1922};  // 35 of its 36 ticks: the first may be cut short
+    PtySession session(program, options());
+    reach_main_menu(session);
+    const auto answered = Clock::now();
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for_text("About to launch KOV")) << session.terminal().screen_text();
+    session.send(ctrl_z);
+    ASSERT_TRUE(session.wait_for_stop()) << session.terminal().screen_text();
+    // At most this much of the pause ran before the stop.
+    const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - answered);
+    expect_given_back_while_stopped(session);
+    EXPECT_FALSE(fs::exists(m_game / "game-ran.txt"));
+
+    std::this_thread::sleep_for(pause + std::chrono::milliseconds(500));
+    session.send_signal(SIGCONT);
+    const auto continued = Clock::now();
+    ASSERT_TRUE(session.wait_until([](const VirtualTerminal& terminal) {
+        return terminal.alternate_screen() && shows(terminal, "About to launch KOV");
+    })) << session.terminal().screen_text();
+    // The banner stays for what was left of the pause; then the game starts and the run ends.
+    const auto left = pause - ran - (Clock::now() - continued);
+    if (left > std::chrono::milliseconds(100)) {
+        EXPECT_FALSE(
+            session
+                .wait_for_exit(std::chrono::duration_cast<std::chrono::milliseconds>(left) -
+                               std::chrono::milliseconds(50))
+                .has_value())
+            << "the pause ended early";
+        EXPECT_TRUE(shows(session.terminal(), "About to launch KOV"));
+    }
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(fs::exists(m_game / "game-ran.txt"));
+    expect_terminal_given_back(session);
 }
 
 TEST_F(TrevaloInTerminal, ClosingTheTerminalEndsTheProgram) {
