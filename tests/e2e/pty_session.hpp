@@ -31,6 +31,9 @@ struct SessionOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     // Start with SIGHUP ignored, as nohup does.
     bool ignore_hangup = false;
+    // The terminal answers the program's queries as libvterm does; otherwise it never answers, and
+    // a test may send answers itself, late.
+    bool answering = true;
 };
 
 struct ExitStatus {
@@ -91,6 +94,7 @@ private:
     std::string m_output;
     termios m_settings_at_start{};
     std::optional<ExitStatus> m_exit;
+    bool m_answering = true;
 };
 
 }  // namespace trevalo::testing

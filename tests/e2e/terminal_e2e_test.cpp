@@ -515,34 +515,92 @@ TEST_F(TrevaloInTerminal, ResizingRedrawsAtOnceAndATooSmallTerminalShowsANotice)
     EXPECT_TRUE(session.wait_for_text("Choose 1-4"));
 }
 
+// The intro picture in half blocks of 256 colours, 4:3 in the middle of the 80 x 25 cells.
+bool shows_intro_in_half_blocks(const VirtualTerminal& terminal) {
+    int coloured = 0;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 7; column <= 73; ++column) {
+            const SeenColour background = terminal.cell(row, column).background;
+            coloured += background.index >= 16 ? 1 : 0;
+        }
+    }
+    return coloured > 25 * 67 * 9 / 10;
+}
+
+// The quotations page: bright white and light red on blue.
+bool shows_quotations(const VirtualTerminal& terminal) {
+    return terminal.cell(1, 1).background == SeenColour::indexed(4);
+}
+
 TEST_F(TrevaloInTerminal, IntroPictureShowsInHalfBlocksThenTheQuotationsPage) {
     fs::copy_file(demo_picture, m_data / "INTRO.BMP");
     PtySession session(program, options());
     ASSERT_TRUE(session.started());
     // libvterm answers the device attributes query without sixel and ignores the kitty query, so
     // the picture comes in half blocks of 256 colours, 4:3 in the middle of the 80 x 25 cells.
-    const auto picture_shown = [](const VirtualTerminal& terminal) {
-        int coloured = 0;
-        for (int row = 1; row <= 25; ++row) {
-            for (int column = 7; column <= 73; ++column) {
-                const SeenColour background = terminal.cell(row, column).background;
-                coloured += background.index >= 16 ? 1 : 0;
-            }
-        }
-        return coloured > 25 * 67 * 9 / 10;
-    };
-    ASSERT_TRUE(session.wait_until(picture_shown)) << session.terminal().screen_text();
+    ASSERT_TRUE(session.wait_until(shows_intro_in_half_blocks)) << session.terminal().screen_text();
     EXPECT_FALSE(session.terminal().cursor_visible());
     EXPECT_EQ(session.terminal().cell(13, 1).background, SeenColour::terminal_default());
     EXPECT_EQ(session.terminal().cell(13, 80).background, SeenColour::terminal_default());
     EXPECT_NE(session.output().find("\xe2\x96\x80"), std::string::npos) << "no half blocks sent";
 
     // A key ends the picture's wait: the quotations page, bright white and light red on blue.
-    ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
-        return terminal.cell(1, 1).background == SeenColour::indexed(4);
-    }));
+    ASSERT_TRUE(session.press_until(arrow_up, shows_quotations));
     reach_main_menu(session);
     EXPECT_EQ(session.terminal().cell(1, 4).text, "╔");
+}
+
+// What xterm as a VT340 answers to the start's queries: its palette's entry 248, its cells of
+// 8 x 16 pixels, and device attributes that name sixels.
+constexpr std::string_view vt340_answers =
+    "\x1b]4;248;rgb:a8a8/a8a8/a8a8\x1b\\\x1b[6;16;8t\x1b[?63;1;2;4;6;9;15;22c";
+
+// What kitty answers: the graphics query accepted, and device attributes without sixels.
+constexpr std::string_view kitty_answers = "\x1b_Gi=1;OK\x1b\\\x1b[6;20;10t\x1b[?62;c";
+
+// A terminal that answers only once the picture shows (a slow line): the picture is drawn again
+// with the protocol the answer names, and the answer ends no wait. (libvterm reads past a kitty
+// image, not a sixel one.)
+TEST_F(TrevaloInTerminal, ALateAnswerRedrawsThePictureOnShowAndTypesNothing) {
+    fs::copy_file(demo_picture, m_data / "INTRO.BMP");
+    SessionOptions silent = options();
+    silent.answering = false;
+    PtySession session(program, silent);
+    ASSERT_TRUE(session.wait_until(shows_intro_in_half_blocks)) << session.terminal().screen_text();
+    const std::size_t shown = session.output().size();
+    EXPECT_EQ(session.output().find("\x1b_Ga=T"), std::string::npos);
+
+    session.send(kitty_answers);
+    ASSERT_TRUE(session.wait_until([&](const VirtualTerminal&) {
+        return session.output().find("\x1b_Ga=T", shown) != std::string::npos;
+    })) << "the picture was not drawn with the kitty protocol";
+    EXPECT_FALSE(session.wait_until(shows_quotations, std::chrono::milliseconds(300)))
+        << "the answer ended the picture's wait";
+    ASSERT_TRUE(session.press_until(arrow_up, shows_quotations));
+}
+
+// An answer that comes while a text page shows changes nothing on it, and types nothing.
+TEST_F(TrevaloInTerminal, ALateAnswerLeavesATextPageAsItIs) {
+    SessionOptions silent = options();
+    silent.answering = false;
+    PtySession session(program, silent);
+    reach_main_menu(session);
+    const std::vector<std::string> page = seen_screen(session.terminal());
+    const std::size_t shown = session.output().size();
+
+    session.send(vt340_answers);
+    EXPECT_FALSE(
+        session.wait_until([&](const VirtualTerminal&) { return session.output().size() > shown; },
+                           std::chrono::milliseconds(300)))
+        << "written after the answer: " << ::testing::PrintToString(session.output().substr(shown));
+    EXPECT_EQ(seen_screen(session.terminal()), page);
+
+    session.send("5\r");
+    ASSERT_TRUE(session.wait_for_text("Choose 1-4")) << session.terminal().screen_text();
+    EXPECT_EQ(session.terminal().row_text(21).substr(0, mode_prompt.size() + 2),
+              std::string(mode_prompt) + "5 ");
+    // The page's colours stay those of a terminal of 16 colours.
+    EXPECT_EQ(session.terminal().cell(22, 1).foreground, SeenColour::indexed(7));
 }
 
 TEST(TrevaloWithoutTerminal, SaysSoInOneLineAndEndsWithStatusTwo) {
