@@ -310,26 +310,41 @@ constexpr TerminalAnswer xterm_answers[] = {
     {"\x1b]4;248;?\x1b\\", "\x1b]4;248;rgb:a8a8/a8a8/a8a8\x1b\\"},
 };
 
-// Starts `arguments` in a new 80 x 25 pseudo-terminal in `folder` with TERM=xterm-256color and no
-// COLORTERM, and returns the time from the start to the last byte it writes before it falls quiet;
-// an answering terminal answers its queries as they come. Negative when it cannot start.
-double seconds_to_first_page(const std::vector<std::string>& arguments,
-                             const std::filesystem::path& folder, bool answering) {
+// Answers, once each and in the order they came, the queries found in the output's last `count`
+// bytes (and a query begun before them). `answered` holds where the queries answered begin.
+void answer_queries(int master, const std::string& output, std::size_t count,
+                    std::set<std::size_t>& answered) {
+    const std::size_t look_from = output.size() - count;
+    std::vector<std::pair<std::size_t, std::string_view>> found;
+    for (const TerminalAnswer& entry : xterm_answers) {
+        for (std::size_t at = output.find(entry.query, look_from > 16 ? look_from - 16 : 0);
+             at != std::string::npos; at = output.find(entry.query, at + 1)) {
+            if (answered.insert(at).second) {
+                found.emplace_back(at, entry.answer);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& [at, answer] : found) {
+        [[maybe_unused]] const ssize_t written = write(master, answer.data(), answer.size());
+    }
+}
+
+// Starts the program in a new 80 x 25 pseudo-terminal in `folder`, with TERM=xterm-256color and no
+// COLORTERM; its process, or -1.
+pid_t start_in_terminal(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& folder, int& master) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
     std::vector<std::string> words = arguments;
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    int master = -1;
-    const auto start = Clock::now();
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid < 0) {
-        return -1;
-    }
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0) {
             _exit(126);
@@ -342,9 +357,23 @@ double seconds_to_first_page(const std::vector<std::string>& arguments,
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// The time from the start of `arguments` in a pseudo-terminal to the last byte it writes before it
+// falls quiet; an answering terminal answers its queries as they come. Negative when it cannot
+// start.
+double seconds_to_first_page(const std::vector<std::string>& arguments,
+                             const std::filesystem::path& folder, bool answering) {
+    int master = -1;
+    const auto start = Clock::now();
+    const pid_t pid = start_in_terminal(arguments, folder, master);
+    if (pid < 0) {
+        return -1;
+    }
     std::string output;
     auto last_byte = start;
-    std::set<std::size_t> answered;  // where the queries answered begin in the output
+    std::set<std::size_t> answered;
     char buffer[65536];
     for (;;) {
         const auto quiet_left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -362,23 +391,8 @@ double seconds_to_first_page(const std::vector<std::string>& arguments,
         }
         last_byte = Clock::now();
         output.append(buffer, static_cast<std::size_t>(count));
-        if (!answering) {
-            continue;
-        }
-        // Each query is answered once, in the order the queries came; one may span two reads.
-        const std::size_t look_from = output.size() - static_cast<std::size_t>(count);
-        std::vector<std::pair<std::size_t, std::string_view>> found;
-        for (const TerminalAnswer& entry : xterm_answers) {
-            for (std::size_t at = output.find(entry.query, look_from > 16 ? look_from - 16 : 0);
-                 at != std::string::npos; at = output.find(entry.query, at + 1)) {
-                if (answered.insert(at).second) {
-                    found.emplace_back(at, entry.answer);
-                }
-            }
-        }
-        std::sort(found.begin(), found.end());
-        for (const auto& [at, answer] : found) {
-            [[maybe_unused]] const ssize_t written = write(master, answer.data(), answer.size());
+        if (answering) {
+            answer_queries(master, output, static_cast<std::size_t>(count), answered);
         }
     }
     kill(pid, SIGKILL);
