@@ -360,16 +360,20 @@ pid_t start_in_terminal(const std::vector<std::string>& arguments,
     return pid;
 }
 
-// The time from the start of `arguments` in a pseudo-terminal to the last byte it writes before it
-// falls quiet; an answering terminal answers its queries as they come. Negative when it cannot
-// start.
-double seconds_to_first_page(const std::vector<std::string>& arguments,
-                             const std::filesystem::path& folder, bool answering) {
+struct FirstPage {
+    double seconds = -1;      // from the start to the last byte before the program fell quiet
+    double cpu_seconds = -1;  // the program's processor time, user and system, up to then
+};
+
+// A program started in a pseudo-terminal, up to the last byte it writes before it falls quiet; an
+// answering terminal answers its queries as they come.
+FirstPage first_page_of(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& folder, bool answering) {
     int master = -1;
     const auto start = Clock::now();
     const pid_t pid = start_in_terminal(arguments, folder, master);
     if (pid < 0) {
-        return -1;
+        return {};
     }
     std::string output;
     auto last_byte = start;
@@ -396,9 +400,10 @@ double seconds_to_first_page(const std::vector<std::string>& arguments,
         }
     }
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
     close(master);
-    return std::chrono::duration<double>(last_byte - start).count();
+    return {std::chrono::duration<double>(last_byte - start).count(), cpu_seconds(usage)};
 }
 
 // A data directory with the demo campaign's intro picture (all the first page needs), removed at
@@ -430,17 +435,20 @@ void first_page(benchmark::State& state, bool answering) {
     const DemoDataDirectory data;
     const std::filesystem::path folder = data.path();
     for (auto _ : state) {
-        const double trevalo = seconds_to_first_page({TREVALO_PROGRAM}, folder, answering);
-        const double dialog = seconds_to_first_page(
-            {"dialog", "--msgbox", "Trevalo, 1940.", "8", "40"}, folder, answering);
-        if (trevalo < 0 || dialog <= 0) {
+        const FirstPage trevalo = first_page_of({TREVALO_PROGRAM}, folder, answering);
+        const FirstPage dialog =
+            first_page_of({"dialog", "--msgbox", "Trevalo, 1940.", "8", "40"}, folder, answering);
+        if (trevalo.seconds < 0 || dialog.seconds <= 0) {
             state.SkipWithError("could not start trevalo or dialog in a pseudo-terminal");
             return;
         }
-        state.SetIterationTime(trevalo);
-        state.counters["trevalo_ms"] = trevalo * 1000.0;
-        state.counters["dialog_ms"] = dialog * 1000.0;
-        state.counters["ratio_to_dialog"] = trevalo / dialog;
+        state.SetIterationTime(trevalo.seconds);
+        state.counters["trevalo_ms"] = trevalo.seconds * 1000.0;
+        state.counters["dialog_ms"] = dialog.seconds * 1000.0;
+        state.counters["ratio_to_dialog"] = trevalo.seconds / dialog.seconds;
+        // Processor time, which a busy machine changes less than the time to the last byte.
+        state.counters["trevalo_cpu_ms"] = trevalo.cpu_seconds * 1000.0;
+        state.counters["dialog_cpu_ms"] = dialog.cpu_seconds * 1000.0;
     }
 }
 void BM_FirstPageAnsweringTerminal(benchmark::State& state) {
