@@ -54,14 +54,18 @@ const TraitsCase traits_cases[] = {
 };
 // clang-format on
 
+void expect_traits(const TraitsCase& test) {
+    SCOPED_TRACE(test.name);
+    const TerminalVerdict verdict = judge_terminal(test.facts);
+    EXPECT_EQ(verdict.refusal, "");
+    EXPECT_EQ(verdict.traits.depth, test.depth);
+    EXPECT_EQ(verdict.traits.erase, test.erase);
+    EXPECT_EQ(verdict.traits.pictures, test.pictures);
+}
+
 TEST(TerminalTraits, ColoursErasingAndPicturesFollowTheTerminal) {
     for (const TraitsCase& test : traits_cases) {
-        SCOPED_TRACE(test.name);
-        const TerminalVerdict verdict = judge_terminal(test.facts);
-        EXPECT_EQ(verdict.refusal, "");
-        EXPECT_EQ(verdict.traits.depth, test.depth);
-        EXPECT_EQ(verdict.traits.erase, test.erase);
-        EXPECT_EQ(verdict.traits.pictures, test.pictures);
+        expect_traits(test);
     }
 }
 
@@ -107,13 +111,8 @@ TEST(TerminalTraits, TheWindowsConsoleIsJudgedByItsOwnFacts) {
     };
     // clang-format on
     for (const TraitsCase& test : cases) {
-        SCOPED_TRACE(test.name);
-        const TerminalVerdict verdict = judge_terminal(test.facts);
-        EXPECT_EQ(verdict.refusal, "");
-        EXPECT_EQ(verdict.traits.depth, test.depth);
-        EXPECT_EQ(verdict.traits.erase, test.erase);
-        EXPECT_EQ(verdict.traits.pictures, test.pictures);
-        EXPECT_FALSE(verdict.traits.ask_palette);
+        expect_traits(test);
+        EXPECT_FALSE(judge_terminal(test.facts).traits.ask_palette) << test.name;
     }
 }
 

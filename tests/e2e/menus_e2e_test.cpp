@@ -157,6 +157,25 @@ protected:
         std::ifstream(m_game / "hung.pid") >> hung;
         return hung;
     }
+
+    // Ctrl+C ends the hanging copy: the line failed, the report says which, and once a key ends
+    // the report the run ends with status 3.
+    static void interrupt_the_copy(PtySession& session, pid_t hung) {
+        session.send("\x03");
+        ASSERT_TRUE(session.wait_for_text("Hit any key to return to system"))
+            << session.terminal().screen_text();
+        EXPECT_TRUE(
+            shows(session.terminal(), R"(The command line "copy sqn\19Sqn\*.pic .." failed)"))
+            << session.terminal().screen_text();
+        EXPECT_NE(kill(hung, 0), 0) << "the command goes on running";
+        std::optional<ExitStatus> status;
+        for (int attempt = 0; attempt < 80 && !status; ++attempt) {
+            session.send(arrow_up);
+            status = session.wait_for_exit(std::chrono::milliseconds(250));
+        }
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(status->exited && status->code == 3) << describe(*status);
+    }
 };
 
 // Ctrl+C while a file command runs ends that command: the line failed, so the game is not
@@ -166,19 +185,7 @@ TEST_F(HangingFileCommand, CtrlCEndsItAndTheRunWithStatusThree) {
     std::optional<PtySession> session;
     const pid_t hung = start_until_the_copy_hangs(session);
     ASSERT_GT(hung, 0) << session->terminal().screen_text();
-    session->send("\x03");
-    ASSERT_TRUE(session->wait_for_text("Hit any key to return to system"))
-        << session->terminal().screen_text();
-    EXPECT_TRUE(shows(session->terminal(), R"(The command line "copy sqn\19Sqn\*.pic .." failed)"))
-        << session->terminal().screen_text();
-    EXPECT_NE(kill(hung, 0), 0) << "the command goes on running";
-    std::optional<ExitStatus> status;
-    for (int attempt = 0; attempt < 80 && !status; ++attempt) {
-        session->send(arrow_up);
-        status = session->wait_for_exit(std::chrono::milliseconds(250));
-    }
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(status->exited && status->code == 3) << describe(*status);
+    interrupt_the_copy(*session, hung);
     EXPECT_FALSE(fs::exists(m_game / "TREVALO" / "19.txt"));
     EXPECT_EQ(file(m_game / "KOV.EXE"), game_before);
     expect_settings_given_back(*session);
@@ -214,17 +221,7 @@ TEST_F(HangingFileCommand, CtrlZStopsItWithTheProgramAndFgGoesOn) {
     }
     EXPECT_TRUE(running) << "the command stays stopped";
 
-    session->send("\x03");
-    ASSERT_TRUE(session->wait_for_text("Hit any key to return to system"))
-        << session->terminal().screen_text();
-    EXPECT_NE(kill(hung, 0), 0) << "the command goes on running";
-    std::optional<ExitStatus> status;
-    for (int attempt = 0; attempt < 80 && !status; ++attempt) {
-        session->send(arrow_up);
-        status = session->wait_for_exit(std::chrono::milliseconds(250));
-    }
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(status->exited && status->code == 3) << describe(*status);
+    interrupt_the_copy(*session, hung);
 }
 
 // Ended from outside, the program ends the file command with it.
