@@ -33,7 +33,9 @@ std::optional<std::int64_t> KeyInput::settle_pending(std::int64_t now_ns) {
     if (!m_decoder.waiting_for_more()) {
         return std::nullopt;
     }
-    const std::int64_t left = m_sequence_started_ns + escape_timeout_ns - now_ns;
+    const std::int64_t give_up_ns =
+        std::max(m_sequence_started_ns + escape_timeout_ns, m_answers_until_ns.value_or(0));
+    const std::int64_t left = give_up_ns - now_ns;
     if (left <= 0) {
         m_decoder.finish_pending();
         return std::nullopt;

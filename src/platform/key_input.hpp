@@ -37,6 +37,12 @@ public:
     // The terminal's answers to queries are taken from here; whatever is left when a key is taken
     // is dropped, so an answer is never a key.
     KeyDecoder& decoder() { return m_decoder; }
+    // Until this time (none: no more) an answer to a query may still come, perhaps cut in pieces
+    // far apart by a slow line: a sequence begun is waited for until then rather than 50 ms, so
+    // that no piece of an answer is read as keys.
+    void expect_answers_until(std::optional<std::int64_t> deadline_ns) {
+        m_answers_until_ns = deadline_ns;
+    }
 
     // The next key, or Closed, or Timeout at the deadline (none: wait without limit).
     InputEvent wait_for_key(std::optional<Ticks> deadline, const Pump& pump);
@@ -50,6 +56,7 @@ private:
     Clock m_clock;
     KeyDecoder m_decoder;
     std::int64_t m_sequence_started_ns = 0;  // when the decoder began to wait for a sequence's rest
+    std::optional<std::int64_t> m_answers_until_ns;
     bool m_closed = false;
 };
 

@@ -94,6 +94,38 @@ TEST(KeyInput, EscapeIsToldFromASequenceByItsWait) {
     }
 }
 
+// While answers to queries may still come, a sequence begun waits for its rest until then, so an
+// answer cut in pieces far apart is still no key; a lone Escape comes as late.
+TEST(KeyInput, WhileAnswersMayComeASequenceBegunWaitsForItsRest) {
+    struct Case {
+        const char* name;
+        std::vector<ScriptedTerminal::Arrival> arrivals;
+        std::optional<std::int64_t> answers_until_ns;
+        std::vector<TimedKey> keys;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"an answer in pieces 200 ms apart",  {{0, "\x1b[?6"}, {200 * ms, "2c"}, {300 * ms, "b"}}, 1000 * ms, {{character_key('b'), 300 * ms}}},
+        {"the same with no answer expected",  {{0, "\x1b[?6"}, {200 * ms, "2c"}},                  std::nullopt,
+                                              {{other_key, 50 * ms}, {character_key('2'), 200 * ms}, {character_key('c'), 200 * ms}}},
+        {"a lone Escape waits as long",       {{0, "\x1b"}},                                       400 * ms,  {{escape_key, 400 * ms}}},
+        {"answers no longer expected",        {{500 * ms, "\x1b"}},                                400 * ms,  {{escape_key, 550 * ms}}},
+    };
+    // clang-format on
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ScriptedTerminal terminal;
+        terminal.arrivals.assign(test.arrivals.begin(), test.arrivals.end());
+        terminal.keys.expect_answers_until(test.answers_until_ns);
+        std::vector<TimedKey> keys;
+        for (InputEvent event = terminal.wait(); event.status == InputStatus::Key;
+             event = terminal.wait()) {
+            keys.push_back({event.key, terminal.now_ns});
+        }
+        EXPECT_EQ(keys, test.keys);
+    }
+}
+
 TEST(KeyInput, AWaitEndsAtItsDeadlineNeverEarlierAndWithoutSpinning) {
     constexpr Ticks deadline = 36;  // a 2-second pause
     const std::int64_t deadline_ns = pc_clock::nanoseconds_from_ticks(deadline);

@@ -143,6 +143,9 @@ struct TerminalFrontend::State {
             answers.take(*report);
             came = true;
         }
+        if (answers.complete()) {
+            keys.expect_answers_until(std::nullopt);
+        }
         if (came && !draining && (picture_on_show() || !last_view) && follow_answers()) {
             draw();
         }
@@ -191,6 +194,7 @@ TerminalFrontend::TerminalFrontend(std::unique_ptr<TerminalDevice> device,
     if (traits.pictures == PictureChoice::Ask) {
         state.device->write(start_queries(traits.ask_palette));
         state.asked_at_ns = state.device->now_ns();
+        state.keys.expect_answers_until(*state.asked_at_ns + answer_wait_ns);
     }
 }
 
