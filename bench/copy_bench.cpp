@@ -171,7 +171,7 @@ void copy_campaign(benchmark::State& state, const Campaign& campaign) {
             if ((turn == 0) == builtin_first) {
                 // A run of the program: its keeper reads the manifest on the first change.
                 OriginalsKeeper keeper(campaign.data(), copier);
-                BuiltinInterpreter interpreter(console, programs, copier,
+                BuiltinInterpreter interpreter(console, programs, copier, EmulatorSettings{},
                                                keeping == Keeping::Off ? nullptr : &keeper);
                 for (const std::string_view folder : campaign_folders) {
                     if (!interpreter

@@ -15,7 +15,8 @@ if [ "$purpose" = test ]; then
   packages+=(libpng-dev clang clang-format clang-tidy libclang-rt-14-dev googletest libgtest-dev
              libgmock-dev libbenchmark-dev libvterm-dev tmux screen dpkg-dev dosbox dialog)
   if [ "${TREVALO_WINDOWS:-1}" = 1 ]; then
-    packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64)
+    # groff-base: the manual pages as text for the Windows zip.
+    packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 groff-base)
   fi
 fi
 

@@ -12,8 +12,10 @@
 #include <string_view>
 
 #include "app/launcher.hpp"
+#include "app/main_flow.hpp"
 #include "console/console.hpp"
 #include "console/headless_frontend.hpp"
+#include "console/strings.hpp"
 #include "dosname/dos_path.hpp"
 #include "dosname/dos_pattern.hpp"
 #include "intro/picture_viewer.hpp"
@@ -29,8 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view intro_picture = "INTRO.BMP";
-constexpr std::string_view game_program = "KOV.EXE";
 constexpr std::string_view squadron_folders = "sqn";
 
 // The modes' names, in the order of LaunchVariant.
@@ -63,39 +63,13 @@ std::optional<CopySource> copy_source(std::string_view line) {
     return CopySource{std::string(parts.folder), std::string(parts.name)};
 }
 
-std::string lower_case(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char letter) {
-        return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-    });
-    return lower;
-}
-
 bool is_squadron_folder(std::string_view folder) {
-    return lower_case(folder).starts_with(std::string(squadron_folders) + "\\");
+    return ascii_lower(folder).starts_with(std::string(squadron_folders) + "\\");
 }
 
 bool can_read(const fs::path& file) {
     const std::ifstream in(file, std::ios::binary);
     return in.is_open();
-}
-
-// The file-system questions take an error code: a folder that may not be read is an answer, not
-// an exception.
-bool is_folder(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
-bool is_file(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
-
-std::uintmax_t size_of(const fs::path& file) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(file, error);
-    return error ? 0 : size;
 }
 
 // What one copy line's source finds on disk.
@@ -113,7 +87,7 @@ public:
     explicit SourceLookup(fs::path data_directory) : m_data_directory(std::move(data_directory)) {}
 
     const SourceFiles& find(const CopySource& source) {
-        const std::string key = lower_case(source.folder) + "\\" + lower_case(source.pattern);
+        const std::string key = ascii_lower(source.folder) + "\\" + ascii_lower(source.pattern);
         const auto known = m_found.find(key);
         if (known != m_found.end()) {
             return known->second;
@@ -128,7 +102,7 @@ public:
             found.folder_unreadable = static_cast<bool>(error);
             found.files = matching_files(*folder, source.pattern);
             for (const fs::path& file : found.files) {
-                found.bytes += size_of(file);
+                found.bytes += size_of(file).value_or(0);
                 if (!can_read(file)) {
                     found.unreadable.push_back(file);
                 }
@@ -227,15 +201,16 @@ CheckItem check_game_directory(const fs::path& game_directory) {
     const std::optional<fs::path> program = resolve_dos_path(game_directory, game_program);
     if (!program) {
         return {CheckMark::Warning, subject,
-                game_directory.string() + " has no KOV.EXE yet; each launch puts one in place"};
+                game_directory.string() + " has no " + std::string(game_program) +
+                    " yet; each launch puts one in place"};
     }
-    return {CheckMark::Ok, subject, game_directory.string() + ", with KOV.EXE"};
+    return {CheckMark::Ok, subject,
+            game_directory.string() + ", with " + std::string(game_program)};
 }
 
 std::string program_finding(const fs::path& program, const CheckEnvironment& environment,
                             CheckMark& mark) {
-    std::error_code error;
-    if (fs::file_size(program, error) == 0 && !error) {
+    if (size_of(program) == 0) {
         mark = CheckMark::Warning;
         return "an empty file, neither a DOS program nor one of this system: is it the right file?";
     }
@@ -361,7 +336,7 @@ CheckItem check_squadron(const fs::path& data_directory, const SetupParameters& 
         item.mark = CheckMark::Fault;
         item.finding +=
             "; marker " + marker + " cannot be read: chmod a+r " + marker_path->string();
-    } else if (size_of(*marker_path) == 0) {
+    } else if (size_of(*marker_path).value_or(0) == 0) {
         item.mark = CheckMark::Warning;
         item.finding += "; marker " + marker + " is empty, so it is set up afresh every time";
     } else {
@@ -434,7 +409,7 @@ CheckItem check_free_space(const fs::path& game_directory,
     for (std::size_t variant = 0; variant < launch_variant_count; ++variant) {
         if (const std::optional<fs::path> program = resolve_dos_path(
                 game_directory, variant_program(static_cast<LaunchVariant>(variant)))) {
-            program_bytes = std::max(program_bytes, size_of(*program));
+            program_bytes = std::max(program_bytes, size_of(*program).value_or(0));
         }
     }
     const std::uintmax_t needed = squadron_bytes + phase_bytes + program_bytes;

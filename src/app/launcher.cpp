@@ -12,8 +12,9 @@ namespace {
 // These texts are the program's fixed wording, spelling included; do not correct them.
 constexpr std::string_view good_luck_text = "Good luck with the mission and watch your six!";
 constexpr std::string_view delete_game_line = "DEL KOV.EXE";
-constexpr std::string_view start_game_line = "KOV.EXE";
+constexpr std::string_view start_game_line = game_program;
 constexpr std::string_view copy_prefix = "COPY ";
+static_assert(delete_game_line.ends_with(game_program));
 
 enum class ScreenPreparation : std::uint8_t {
     LightGrey,  // clear, 0 on 7, clear again, 0 on 7: the banner stands on a light grey window
@@ -24,10 +25,8 @@ struct LaunchPlan {
     LaunchVariant variant;
     ScreenPreparation preparation;
     std::string_view banner;
-    int banner_left;
-    int banner_right;
-    int luck_left;
-    int luck_right;
+    int banner_margin;
+    int luck_margin;
     std::string_view copy_line;   // the line that brings the variant's KOV.EXE
     bool clears_before_commands;  // the squadron launches hide the banner before the commands
 };
@@ -37,17 +36,17 @@ struct LaunchPlan {
 // clang-format off
 constexpr std::array launch_plans = {
     LaunchPlan{.variant = LaunchVariant::OpenDaytime,       .preparation = ScreenPreparation::LightGrey,
-               .banner = "About to launch KOV in Open Daytime Mode",                .banner_left = 11, .banner_right = 19,
-               .luck_left = 9, .luck_right = 15, .copy_line = "COPY SQUADATA\\BIN\\OPENDAY\\KOV.EXE",  .clears_before_commands = false},
+               .banner = "About to launch KOV in Open Daytime Mode",               .banner_margin = 11, .luck_margin = 9,
+               .copy_line = "COPY SQUADATA\\BIN\\OPENDAY\\KOV.EXE",   .clears_before_commands = false},
     LaunchPlan{.variant = LaunchVariant::OpenNightTime,     .preparation = ScreenPreparation::AsLeft,
-               .banner = "About to launch KOV in Open Nightime Mode",               .banner_left = 11, .banner_right = 18,
-               .luck_left = 9, .luck_right = 15, .copy_line = "COPY SQUADATA\\BIN\\OPENNITE\\KOV.EXE", .clears_before_commands = false},
+               .banner = "About to launch KOV in Open Nightime Mode",              .banner_margin = 11, .luck_margin = 9,
+               .copy_line = "COPY SQUADATA\\BIN\\OPENNITE\\KOV.EXE",  .clears_before_commands = false},
     LaunchPlan{.variant = LaunchVariant::SquadronDaytime,   .preparation = ScreenPreparation::AsLeft,
-               .banner = "About to launch KOV in Daytime Squadron Mission Mode",    .banner_left = 6,  .banner_right = 12,
-               .luck_left = 9, .luck_right = 15, .copy_line = "COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE",   .clears_before_commands = true},
+               .banner = "About to launch KOV in Daytime Squadron Mission Mode",   .banner_margin = 6,  .luck_margin = 9,
+               .copy_line = "COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE",    .clears_before_commands = true},
     LaunchPlan{.variant = LaunchVariant::SquadronNightTime, .preparation = ScreenPreparation::AsLeft,
-               .banner = "About to launch KOV in Night time Squadron Mission Mode", .banner_left = 4,  .banner_right = 11,
-               .luck_left = 8, .luck_right = 16, .copy_line = "COPY SQUADATA\\BIN\\SQDNITE\\KOV.EXE",  .clears_before_commands = true},
+               .banner = "About to launch KOV in Night time Squadron Mission Mode", .banner_margin = 4,  .luck_margin = 8,
+               .copy_line = "COPY SQUADATA\\BIN\\SQDNITE\\KOV.EXE",   .clears_before_commands = true},
 };
 // clang-format on
 
@@ -55,9 +54,9 @@ constexpr std::array<PageLine, 7> banner_page(const LaunchPlan& plan) {
     return {
         top_border(),
         blank_framed(),
-        framed_text(plan.banner_left, plan.banner, plan.banner_right),
+        framed_text(plan.banner_margin, plan.banner),
         blank_framed(),
-        framed_text(plan.luck_left, good_luck_text, plan.luck_right),
+        framed_text(plan.luck_margin, good_luck_text),
         blank_framed(),
         bottom_border(),
     };
@@ -74,7 +73,7 @@ constexpr bool plans_hold() {
         if (static_cast<std::size_t>(plan.variant) != i || !all_fit(banner_page(plan)) ||
             !plan.copy_line.starts_with(copy_prefix) ||
             !variant_file(plan).starts_with("SQUADATA\\BIN\\") ||
-            !variant_file(plan).ends_with("\\KOV.EXE")) {
+            variant_file(plan).substr(variant_file(plan).rfind('\\') + 1) != game_program) {
             return false;
         }
     }
@@ -111,7 +110,8 @@ Status launch_game(Console& console, Shell& shell, LaunchVariant variant) {
     // without a program; refuse instead, and say which file is missing.
     if (!shell.file_exists(variant_file(plan))) {
         return Stop::refused(std::string(variant_file(plan)) +
-                             " is missing in the game directory; KOV.EXE was left as it was");
+                             " is missing in the game directory; " + std::string(game_program) +
+                             " was left as it was");
     }
     // A DOS variant that could not be started (no emulator, no display) leaves KOV.EXE as it was.
     TREVALO_TRY(shell.check_startable(variant_file(plan)));

@@ -7,9 +7,6 @@
 
 namespace trevalo {
 
-// The game's program in the game directory, which every launch replaces.
-inline constexpr std::string_view game_program = "KOV.EXE";
-
 // Shows the variant's banner, moves to the game directory, puts the variant's KOV.EXE in place and
 // starts the game; returns when it has ended. Stops with a Refused report, leaving KOV.EXE as it
 // was and the game not started, when the variant's KOV.EXE is missing or could not be put in place;

@@ -14,10 +14,11 @@
 #include "app/launcher.hpp"
 #include "app/main_flow.hpp"
 #include "app/originals_report.hpp"
-#include "app/program_check.hpp"
 #include "app/system_setup.hpp"
 #include "console/exit_status.hpp"
+#include "launch/dos_emulator.hpp"
 #include "originals/leftovers.hpp"
+#include "platform/command_interpreter.hpp"
 #include "platform/command_options.hpp"
 #include "platform/file_copy.hpp"
 #include "platform/host.hpp"
@@ -49,6 +50,8 @@ constexpr std::string_view usage_text =
     "  --version  show the version and exit\n"
     "\n"
     "See trevalo(6) for the environment variables, the files and the exit statuses.\n";
+// The usage names the statuses of --check and --restore by their numbers.
+static_assert(exit_code(ExitStatus::Success) == 0 && exit_code(ExitStatus::Refused) == 3);
 
 int run_mission_manager() {
     // A run that was killed may have left KOV.EXE aside or a copy's temporary file: put right
@@ -95,14 +98,16 @@ int run_check() {
         return exit_code(ExitStatus::Refused);
     }
     trevalo::HostConventions host = trevalo::this_host_conventions();
-    std::string emulator_problem;
-    std::optional<std::filesystem::path> emulator =
-        trevalo::find_dos_emulator(host, emulator_problem);
-    const trevalo::CheckEnvironment environment{.comspec = trevalo::comspec_from_environment(),
-                                                .emulator = std::move(emulator),
-                                                .emulator_problem = std::move(emulator_problem),
-                                                .available_bytes = std::nullopt,
-                                                .host = std::move(host)};
+    // The emulator DOS programs would be started in, looked up as the launch looks it up.
+    trevalo::EmulatorChoice emulator = trevalo::choose_emulator(
+        trevalo::read_emulator_settings([](const char* name) { return std::getenv(name); }, host),
+        "it");
+    const trevalo::CheckEnvironment environment{
+        .comspec = trevalo::comspec_interpreter(),
+        .emulator = emulator.command ? std::optional(emulator.command->program) : std::nullopt,
+        .emulator_problem = std::move(emulator.problem),
+        .available_bytes = std::nullopt,
+        .host = std::move(host)};
     std::vector<trevalo::CheckItem> items =
         trevalo::check_installation(*data_directory, environment);
     items.push_back(trevalo::kept_originals_item(trevalo::count_kept_originals(*data_directory)));

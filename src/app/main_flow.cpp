@@ -19,21 +19,21 @@ namespace {
 // clang-format off
 constexpr std::array main_menu_page = {
     top_border(),
-    framed_text(28, " Main Menu ",                            31, title_colours),
+    framed_text(28, " Main Menu ",                            title_colours),
     blank_framed(),
-    framed_text(16, "1. Play Open KOV Daytime Mode",           25),
+    framed_text(16, "1. Play Open KOV Daytime Mode"),
     blank_framed(),
     framed("Use the elements in the addon to create your own day missions",   4),
     blank_framed(),
-    framed_text(16, "2. Play Open KOV Nightime Mode",          24),
+    framed_text(16, "2. Play Open KOV Nightime Mode"),
     blank_framed(),
     framed("Use the elements in the addon to create your own night missions", 4),
     blank_framed(),
-    framed_text(16, "3. Play Squadron Missions Allied side",   17),
+    framed_text(16, "3. Play Squadron Missions Allied side"),
     blank_framed(),
     framed("Fly the missions of a British or French squadron involved",       4),
     blank_framed(),
-    framed_text(16, "4. Play Squadron Missions Axis side",     19),
+    framed_text(16, "4. Play Squadron Missions Axis side"),
     blank_framed(),
     framed("Fly the missions of a German squad involved in the battle",       4),
     blank_framed(),
@@ -66,12 +66,13 @@ constexpr std::array<ModeAnswer, 4> mode_answers = {{
     {.number = 2.0F, .play = play_open_night_time},
     {.number = 1.0F, .play = play_open_daytime},
 }};
+static_assert(refusal_counts(mode_question.refusal, mode_answers.size()));
 
 }  // namespace
 
 Status run_main_flow(Console& console, Shell& shell) {
     console.clear_screen();
-    draw_picture(console, "INTRO.BMP");
+    draw_picture(console, intro_picture);
     TREVALO_TRY(console.wait(0));
     console.clear_screen();
     console.select_mode(DisplayMode::Vga12h);

@@ -17,15 +17,11 @@
 
 namespace trevalo {
 
-std::optional<std::string> comspec_from_environment() {
-    return comspec_interpreter();
-}
-
 std::unique_ptr<Shell> make_system_shell(Console& console) {
     std::error_code error;
     std::filesystem::path working_directory = std::filesystem::current_path(error);
     // Found once, as an absolute path: the launch's change of directory cannot lose it.
-    std::optional<std::string> comspec = comspec_from_environment();
+    std::optional<std::string> comspec = comspec_interpreter();
     HostConventions host = this_host_conventions();
     if (comspec) {
         const char* search_path = std::getenv("PATH");

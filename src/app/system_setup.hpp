@@ -2,8 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "console/console.hpp"
 #include "shell/shell.hpp"
@@ -12,8 +10,5 @@ namespace trevalo {
 
 // The shell of this machine: COMSPEC's interpreter when it is set, otherwise the built-in one.
 std::unique_ptr<Shell> make_system_shell(Console& console);
-
-// The interpreter COMSPEC names; nothing when it is unset or empty.
-std::optional<std::string> comspec_from_environment();
 
 }  // namespace trevalo

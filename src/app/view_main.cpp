@@ -36,7 +36,11 @@ constexpr std::string_view usage_text =
     "      --version         show the version and exit\n"
     "\n"
     "Exit status: 0 shown or written, 1 no picture (a missing file, a depth or header the\n"
-    "viewer does not draw, a PNG that cannot be written), 2 a usage error or no terminal.\n";
+    "viewer does not draw, a PNG that cannot be written), 2 a usage error or no terminal,\n"
+    "5 a terminal or locale the picture cannot be shown in.\n";
+// The usage names the statuses by their numbers.
+static_assert(exit_code(ExitStatus::Success) == 0 && exit_code(ExitStatus::Failure) == 1 &&
+              exit_code(ExitStatus::Usage) == 2 && exit_code(ExitStatus::UnsuitableTerminal) == 5);
 
 struct Arguments {
     std::string picture;

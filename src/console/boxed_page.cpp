@@ -13,24 +13,22 @@ constexpr std::string_view right_bar = "║";
 
 }  // namespace
 
-void print_framed_text(Console& console, int left, std::string_view text, ColourPair colours,
-                       int right) {
+void print_framed_text(Console& console, int margin, std::string_view text, ColourPair colours) {
     console.set_colours(frame_colours);
     console.print(left_bar);
-    console.print(spaces(left));
+    console.print(spaces(margin));
     console.set_colours(colours);
     console.print(text);
     console.set_colours(frame_colours);
-    console.print(spaces(right));
+    console.print(spaces(fill_after(text, margin)));
     console.print_line(right_bar);
 }
 
 void print_framed(Console& console, std::string_view text, int margin) {
-    const int fill = box_content_width - margin - static_cast<int>(display_width(text));
     std::string line(left_bar);
     line += spaces(margin);
     line += text;
-    line += spaces(fill);
+    line += spaces(fill_after(text, margin));
     line += right_bar;
     console.print_line(line);
 }
@@ -55,10 +53,10 @@ void draw_page_line(Console& console, const PageLine& line) {
             break;
         case PageLineKind::Framed:
             console.set_colours(frame_colours);
-            print_framed(console, line.text, line.left);
+            print_framed(console, line.text, line.margin);
             break;
         case PageLineKind::FramedText:
-            print_framed_text(console, line.left, line.text, line.colours, line.right);
+            print_framed_text(console, line.margin, line.text, line.colours);
             break;
     }
 }

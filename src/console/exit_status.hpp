@@ -30,4 +30,10 @@ constexpr int exit_code(ExitStatus status) {
     return static_cast<int>(status);
 }
 
+// The value trevalo ends with when a signal ends it (a hang-up, a termination request): 128 and the
+// signal's number, as a shell reports a program the signal ended. The terminal is given back first.
+constexpr int exit_code_after_signal(int signal_number) {
+    return 128 + signal_number;
+}
+
 }  // namespace trevalo

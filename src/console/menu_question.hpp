@@ -9,6 +9,7 @@
 #include "console/colour.hpp"
 #include "console/console.hpp"
 #include "console/result.hpp"
+#include "console/strings.hpp"
 
 namespace trevalo {
 
@@ -19,6 +20,13 @@ struct MenuQuestion {
     // the refusals and the prompts after them stand.
     ColourPair first_prompt_colours = prompt_colours;
 };
+
+// Whether a refusal reads "Choose 1-N" for a menu of N answers. The refusals are the program's
+// fixed wording, so each menu checks its own against its table rather than building it.
+constexpr bool refusal_counts(std::string_view refusal, std::size_t answers) {
+    constexpr std::string_view lead = "Choose 1-";
+    return refusal.starts_with(lead) && is_decimal_of(refusal.substr(lead.size()), answers);
+}
 
 namespace menu_question_detail {
 

@@ -23,6 +23,18 @@ void append_number(std::string& out, Integer value) {
     out.append(digits, written.ptr);
 }
 
+// Whether a text is the decimal digits of a number, without leading zeros.
+constexpr bool is_decimal_of(std::string_view text, std::size_t number) {
+    std::size_t value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    return !text.empty() && (text.front() != '0' || text.size() == 1) && value == number;
+}
+
 // The small letter of an ASCII capital; every other byte unchanged, as DOS names compare.
 constexpr char ascii_lower(char letter) {
     return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;

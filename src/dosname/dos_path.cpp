@@ -31,6 +31,25 @@ void for_each_entry(const fs::path& folder, Visit visit) {
 
 }  // namespace
 
+bool is_folder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool is_file(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::optional<std::uintmax_t> size_of(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size_bytes = fs::file_size(file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return size_bytes;
+}
+
 DosPathParts split_dos_path(std::string_view dos_path) {
     const std::size_t slash = dos_path.rfind('\\');
     if (slash == std::string_view::npos) {

@@ -1,6 +1,7 @@
 // Backslash paths found without regard to letter case on a case-sensitive file system.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace trevalo {
+
+// What is at a path, asked with an error code: a folder that may not be read is an answer (no),
+// not an exception.
+bool is_folder(const std::filesystem::path& path);
+bool is_file(const std::filesystem::path& path);  // a regular file, or a link to one
+// A file's size in bytes; nothing when it cannot be told.
+std::optional<std::uintmax_t> size_of(const std::filesystem::path& file);
 
 // A backslash path split before its last name: "sqn\19Sqn\*.?qm" is "sqn\19Sqn" and "*.?qm".
 struct DosPathParts {

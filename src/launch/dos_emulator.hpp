@@ -25,9 +25,9 @@ struct KnownEmulator {
     std::string_view failure_line;
 };
 
-// Tried in this order; the README's table lists the same rows. Each mounts its working folder as
-// C:, runs the line there and exits when the program ends. Add an emulator with a row here and one
-// in the README.
+// Tried in this order; the manual page trevalo(6) lists the same rows, with {line} as KOV.EXE, and
+// a test holds the two together. Each mounts its working folder as C:, runs the line there and
+// exits when the program ends. Add an emulator with a row here and one in the manual page.
 // clang-format off
 inline constexpr std::array known_emulators = {
     KnownEmulator{.name = "dosbox-staging",

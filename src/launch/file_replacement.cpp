@@ -6,22 +6,15 @@
 namespace fs = std::filesystem;
 
 namespace trevalo {
-namespace {
-
-std::uintmax_t size_of(const std::optional<fs::path>& file) {
-    std::error_code error;
-    const std::uintmax_t size_bytes = file ? fs::file_size(*file, error) : 0;
-    return error ? static_cast<std::uintmax_t>(-1) : size_bytes;
-}
-
-}  // namespace
 
 bool holds_copy(const fs::path& folder, const FileReplacement& replacement) {
     const auto source = resolve_dos_path(folder, replacement.source);
     const auto target = find_in_folder(folder, replacement.target);
-    std::error_code error;
-    return source && target && fs::is_regular_file(*target, error) &&
-           size_of(source) == size_of(target);
+    if (!source || !target || !is_file(*target)) {
+        return false;
+    }
+    const std::optional<std::uintmax_t> source_size = size_of(*source);
+    return source_size && source_size == size_of(*target);
 }
 
 std::string replacement_refusal(const FileReplacement& replacement, std::string_view reason) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "console/result.hpp"
 
@@ -15,6 +16,9 @@ enum class LaunchVariant : std::uint8_t {
     SquadronNightTime,
 };
 inline constexpr std::size_t launch_variant_count = 4;
+
+// The game's program in the game directory, which every launch replaces by its variant's.
+inline constexpr std::string_view game_program = "KOV.EXE";
 
 // Launches the game in a variant and returns when it has ended.
 using GameLauncher = std::function<Status(LaunchVariant)>;

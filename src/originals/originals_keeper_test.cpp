@@ -62,7 +62,7 @@ protected:
     testing::FakeProcessRunner runner;
     WatchedCopier copier;
     OriginalsKeeper keeper{tree / "TREVALO", copier};
-    BuiltinInterpreter interpreter{console, runner, copier, &keeper};
+    BuiltinInterpreter interpreter{console, runner, copier, EmulatorSettings{}, &keeper};
 };
 
 TEST_F(OriginalsKeeperTest, KeepsEachOriginalOnceBeforeItsFirstChangeAndNothingForAddedFiles) {
@@ -146,7 +146,7 @@ TEST_F(OriginalsKeeperTest, ALaterRunGoesOnFromAJournalCutOffInTheMiddleOfALine)
         journal << "W G 12 00000000";
     }
     OriginalsKeeper later(tree / "TREVALO", copier);
-    BuiltinInterpreter next_run(console, runner, copier, &later);
+    BuiltinInterpreter next_run(console, runner, copier, EmulatorSettings{}, &later);
     next_run.run_file_line("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE", tree.root());
     later.flush();
     const std::string text = manifest();
@@ -175,7 +175,7 @@ TEST_F(OriginalsKeeperTest, AJournalLongerThanItsNamesNeedIsWrittenAnewSayingThe
     {
         // An earlier run, over before the later one begins (Windows replaces no open file).
         OriginalsKeeper earlier(tree / "TREVALO", copier);
-        BuiltinInterpreter earlier_run(console, runner, copier, &earlier);
+        BuiltinInterpreter earlier_run(console, runner, copier, EmulatorSettings{}, &earlier);
         earlier_run.run_file_line("DEL KOV.EXE", tree.root());
         earlier_run.run_file_line("COPY SQUADATA\\BIN\\SQDDAY\\KOV.EXE", tree.root());
     }
@@ -195,7 +195,7 @@ TEST_F(OriginalsKeeperTest, AJournalLongerThanItsNamesNeedIsWrittenAnewSayingThe
     }
     const ManifestState long_state = read_manifest(manifest());
     OriginalsKeeper later(tree / "TREVALO", copier);
-    BuiltinInterpreter next_run(console, runner, copier, &later);
+    BuiltinInterpreter next_run(console, runner, copier, EmulatorSettings{}, &later);
     next_run.run_file_line("copy side\\allied\\SIDE.DAT ..", tree / "TREVALO");
     later.flush();
     const std::string text = manifest();

@@ -48,7 +48,7 @@ protected:
     }
     void run_set_up() {
         OriginalsKeeper keeper(tree / "TREVALO", copier);
-        BuiltinInterpreter interpreter(console, runner, copier, &keeper);
+        BuiltinInterpreter interpreter(console, runner, copier, EmulatorSettings{}, &keeper);
         set_up(interpreter);
     }
     RestoreReport restore() { return restore_originals(tree / "TREVALO", copier); }
@@ -153,7 +153,8 @@ TEST_F(OriginalsRestoreTest, RunsKilledAtAnyCopyStillRestore) {
             {
                 KillingCopier killing(copies, after_the_copy);
                 OriginalsKeeper keeper(tree / "TREVALO", killing);
-                BuiltinInterpreter interpreter(console, runner, killing, &keeper);
+                BuiltinInterpreter interpreter(console, runner, killing, EmulatorSettings{},
+                                               &keeper);
                 try {
                     set_up(interpreter);
                 } catch (const Killed&) {

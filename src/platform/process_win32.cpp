@@ -193,116 +193,167 @@ bool is_batch_file(const std::filesystem::path& program) {
     return extension == L".bat" || extension == L".cmd";
 }
 
+// The program CreateProcessW starts and the command line it gets: the program with its arguments
+// quoted, or, for a batch file, the system's cmd.exe running it.
+struct CommandToStart {
+    std::filesystem::path program;
+    std::wstring command_line;
+    StartError error = StartError::None;  // a batch file that is missing or a folder
+};
+
+CommandToStart command_to_start(const ProcessRequest& request) {
+    CommandToStart command{.program = request.program,
+                           .command_line = quote_argument(request.program.wstring())};
+    for (const std::string& argument : request.arguments) {
+        command.command_line += L' ';
+        command.command_line += quote_argument(wide_from_utf8(argument));
+    }
+    if (!is_batch_file(request.program)) {
+        return command;
+    }
+    // The interpreter would start without it and only say so: the caller needs to know.
+    const DWORD attributes = GetFileAttributesW(request.program.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        command.error = StartError::NotFound;
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        command.error = StartError::NotRunnable;
+    }
+    command.program = windows_command_interpreter();
+    command.command_line = L"cmd.exe /d /s /c \"" + command.command_line + L"\"";
+    return command;
+}
+
+// A started program's standard handles, and the list of the only handles it inherits. The
+// program's own ends are closed once it has started, so that the pipe ends with the program.
+class StandardHandles {
+public:
+    StandardHandles() { m_startup.StartupInfo.cb = sizeof m_startup; }
+
+    // Output and errors into a pipe this process reads, input from NUL.
+    StartError capture() {
+        SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        if (CreatePipe(m_output_read.out(), m_output_write.out(), &inheritable, 0) == 0) {
+            return start_error_of(GetLastError());
+        }
+        SetHandleInformation(m_output_read.get(), HANDLE_FLAG_INHERIT, 0);
+        m_no_input.reset(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     &inheritable, OPEN_EXISTING, 0, nullptr));
+        if (m_no_input.get() == nullptr) {
+            return start_error_of(GetLastError());
+        }
+        return hand_on(m_no_input.get(), {m_no_input.get(), m_output_write.get()});
+    }
+
+    // Output and errors into a file (or NUL), input from the console when it can be handed on.
+    StartError write_to(const std::filesystem::path& file) {
+        m_output_write.reset(open_output_file(file));
+        if (m_output_write.get() == nullptr) {
+            return StartError::None;  // the program shares this process's handles
+        }
+        const HANDLE input = inheritable_console_input();
+        return hand_on(input, input != nullptr ? std::vector<HANDLE>{input, m_output_write.get()}
+                                               : std::vector<HANDLE>{m_output_write.get()});
+    }
+
+    bool any_inherited() const { return m_inherited.has_value(); }
+    STARTUPINFOW* startup() { return &m_startup.StartupInfo; }
+    HANDLE output_read() const { return m_output_read.get(); }
+    void close_program_ends() {
+        m_output_write.reset();
+        m_no_input.reset();
+    }
+
+private:
+    StartError hand_on(HANDLE input, std::vector<HANDLE> inherited) {
+        m_startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        m_startup.StartupInfo.hStdInput = input;
+        m_startup.StartupInfo.hStdOutput = m_output_write.get();
+        m_startup.StartupInfo.hStdError = m_output_write.get();
+        m_inherited.emplace(std::move(inherited));
+        if (m_inherited->get() == nullptr) {
+            return start_error_of(GetLastError());
+        }
+        m_startup.lpAttributeList = m_inherited->get();
+        return StartError::None;
+    }
+
+    STARTUPINFOEXW m_startup{};
+    Handle m_output_read;
+    Handle m_output_write;
+    Handle m_no_input;
+    std::optional<InheritedHandles> m_inherited;
+};
+
+StartError start_process(CommandToStart& command, const std::filesystem::path& working_directory,
+                         StandardHandles& handles, PROCESS_INFORMATION& process) {
+    const std::wstring program = command.program.wstring();
+    const std::wstring folder = working_directory.wstring();
+    const BOOL started =
+        CreateProcessW(program.c_str(), command.command_line.data(), nullptr, nullptr,
+                       handles.any_inherited() ? TRUE : FALSE,
+                       handles.any_inherited() ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr,
+                       folder.empty() ? nullptr : folder.c_str(), handles.startup(), &process);
+    const DWORD start_error = GetLastError();
+    handles.close_program_ends();
+    if (started != 0) {
+        return StartError::None;
+    }
+    // A folder is there but no program, whichever error the system gives for it.
+    const DWORD attributes = GetFileAttributesW(program.c_str());
+    const bool folder_given =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return folder_given ? StartError::NotRunnable : start_error_of(start_error);
+}
+
+// Reading to the end while the program runs keeps it from blocking on a full pipe.
+std::string read_to_end(HANDLE pipe) {
+    std::string output;
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) != 0 && count > 0) {
+        output.append(buffer, count);
+    }
+    return output;
+}
+
+// The program's exit code once it has ended; 255 when it cannot be told.
+int wait_for_exit(HANDLE process) {
+    constexpr DWORD unknown = 255;
+    DWORD exit_code = unknown;
+    if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0 ||
+        GetExitCodeProcess(process, &exit_code) == 0) {
+        exit_code = unknown;
+    }
+    return static_cast<int>(exit_code);
+}
+
 }  // namespace
 
 ProcessOutcome SystemProcessRunner::run(const ProcessRequest& request) {
     ProcessOutcome outcome;
-    std::wstring command_line = quote_argument(request.program.wstring());
-    for (const std::string& argument : request.arguments) {
-        command_line += L' ';
-        command_line += quote_argument(wide_from_utf8(argument));
+    CommandToStart command = command_to_start(request);
+    StandardHandles handles;
+    outcome.start_error = command.error;
+    if (outcome.start_error == StartError::None && request.capture_output) {
+        outcome.start_error = handles.capture();
+    } else if (outcome.start_error == StartError::None && !request.output_file.empty()) {
+        outcome.start_error = handles.write_to(request.output_file);
     }
-    std::filesystem::path started_program = request.program;
-    if (is_batch_file(request.program)) {
-        // The interpreter would start without it and only say so: the caller needs to know.
-        const DWORD attributes = GetFileAttributesW(request.program.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
-            outcome.start_error = StartError::NotFound;
-            return outcome;
-        }
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            outcome.start_error = StartError::NotRunnable;
-            return outcome;
-        }
-        started_program = windows_command_interpreter();
-        command_line = L"cmd.exe /d /s /c \"" + command_line + L"\"";
+    if (outcome.start_error != StartError::None) {
+        return outcome;
     }
-
-    STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof startup;
-    Handle output_read;
-    Handle output_write;
-    Handle no_input;
-    std::optional<InheritedHandles> inherited;
-    if (request.capture_output) {
-        SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        if (CreatePipe(output_read.out(), output_write.out(), &inheritable, 0) == 0) {
-            outcome.start_error = start_error_of(GetLastError());
-            return outcome;
-        }
-        SetHandleInformation(output_read.get(), HANDLE_FLAG_INHERIT, 0);
-        no_input.reset(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   &inheritable, OPEN_EXISTING, 0, nullptr));
-        if (no_input.get() == nullptr) {
-            outcome.start_error = start_error_of(GetLastError());
-            return outcome;
-        }
-        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-        startup.StartupInfo.hStdInput = no_input.get();
-        startup.StartupInfo.hStdOutput = output_write.get();
-        startup.StartupInfo.hStdError = output_write.get();
-        inherited.emplace(std::vector<HANDLE>{no_input.get(), output_write.get()});
-        if (inherited->get() == nullptr) {
-            outcome.start_error = start_error_of(GetLastError());
-            return outcome;
-        }
-        startup.lpAttributeList = inherited->get();
-    } else if (!request.output_file.empty()) {
-        output_write.reset(open_output_file(request.output_file));
-        if (output_write.get() != nullptr) {
-            const HANDLE input = inheritable_console_input();
-            startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-            startup.StartupInfo.hStdInput = input;
-            startup.StartupInfo.hStdOutput = output_write.get();
-            startup.StartupInfo.hStdError = output_write.get();
-            inherited.emplace(input != nullptr ? std::vector<HANDLE>{input, output_write.get()}
-                                               : std::vector<HANDLE>{output_write.get()});
-            if (inherited->get() == nullptr) {
-                outcome.start_error = start_error_of(GetLastError());
-                return outcome;
-            }
-            startup.lpAttributeList = inherited->get();
-        }
-    }
-
-    const std::wstring program = started_program.wstring();
-    const std::wstring folder = request.working_directory.wstring();
-    InterruptsIgnored interrupts(!request.capture_output);
+    const InterruptsIgnored interrupts(!request.capture_output);
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(
-        program.c_str(), command_line.data(), nullptr, nullptr, inherited ? TRUE : FALSE,
-        inherited ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr,
-        folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &process);
-    const DWORD start_error = GetLastError();
-    output_write.reset();  // the pipe ends when the program and its children close theirs
-    no_input.reset();
-    if (started == 0) {
-        // A folder is there but no program, whichever error the system gives for it.
-        const DWORD attributes = GetFileAttributesW(program.c_str());
-        const bool folder_given =
-            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        outcome.start_error = folder_given ? StartError::NotRunnable : start_error_of(start_error);
+    outcome.start_error = start_process(command, request.working_directory, handles, process);
+    if (outcome.start_error != StartError::None) {
         return outcome;
     }
     const Handle process_handle(process.hProcess);
     const Handle thread_handle(process.hThread);
-
-    // Reading to the end while the program runs keeps it from blocking on a full pipe.
-    if (output_read.get() != nullptr) {
-        char buffer[4096];
-        DWORD count = 0;
-        while (ReadFile(output_read.get(), buffer, sizeof buffer, &count, nullptr) != 0 &&
-               count > 0) {
-            outcome.output.append(buffer, count);
-        }
+    if (handles.output_read() != nullptr) {
+        outcome.output = read_to_end(handles.output_read());
     }
-
-    DWORD exit_code = 255;
-    if (WaitForSingleObject(process_handle.get(), INFINITE) != WAIT_OBJECT_0 ||
-        GetExitCodeProcess(process_handle.get(), &exit_code) == 0) {
-        exit_code = 255;
-    }
-    outcome.exit_status = static_cast<int>(exit_code);
+    outcome.exit_status = wait_for_exit(process_handle.get());
     return outcome;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/exit_status.hpp"
 #include "platform/terminal_signals.hpp"
 
 namespace trevalo::terminal_signals {
@@ -88,7 +89,7 @@ void on_ending_signal(int number) {
         kill(static_cast<pid_t>(g_file_command), SIGTERM);
     }
     restore_terminal();
-    _exit(128 + number);
+    _exit(exit_code_after_signal(number));
 }
 
 void replace_if_not_ignored(int number) {

@@ -60,9 +60,21 @@ bool usable_file_name(std::string_view name) {
            name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
 }
 
-bool is_folder(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
+// One change of a file, journaled when there is a keeper: the keeper keeps the original and records
+// the change before it happens (and may refuse it), and learns afterwards whether it happened. The
+// result is the keeper's refusal or the change's own error.
+template <class Before, class Change>
+std::error_code change_kept(OriginalsKeeper* keeper, Before before, Change change) {
+    if (keeper != nullptr) {
+        if (const std::error_code refused = before(*keeper)) {
+            return refused;
+        }
+    }
+    const std::error_code error = change();
+    if (keeper != nullptr) {
+        keeper->after_change(!error);
+    }
+    return error;
 }
 
 // The folder named by the part of a path before its last name ("" is the working directory).
@@ -115,6 +127,23 @@ std::string_view start_failure_reason(StartError error) {
             break;
     }
     return "the system refused to start it";
+}
+
+// The line's operands when there are from `least` to `most` of them; otherwise nothing, after the
+// interpreter's message for too few or too many.
+std::optional<std::vector<std::string_view>> counted_operands(Console& console,
+                                                              const CommandLine& command,
+                                                              std::size_t least, std::size_t most) {
+    std::vector<std::string_view> names = operands(command);
+    if (names.size() < least) {
+        console.print_line(required_parameter_missing);
+        return std::nullopt;
+    }
+    if (names.size() > most) {
+        console.print_line(too_many_parameters);
+        return std::nullopt;
+    }
+    return names;
 }
 
 // The files a copy line takes: all files of a folder, or those of a folder matching a pattern.
@@ -207,13 +236,9 @@ LineResult copy_files(Console& console, FileCopier& copier, OriginalsKeeper* kee
             continue;
         }
         const fs::path target = destination.folder / (existing ? *existing : wanted_name);
-        std::error_code error = keeper ? keeper->before_copy(source, target) : std::error_code{};
-        if (!error) {
-            error = copier.copy(source, target);
-            if (keeper) {
-                keeper->after_change(!error);
-            }
-        }
+        const std::error_code error = change_kept(
+            keeper, [&](OriginalsKeeper& kept) { return kept.before_copy(source, target); },
+            [&] { return copier.copy(source, target); });
         if (error) {
             console.print_line(copy_failure_message(error));
             if (!failure) {
@@ -261,15 +286,11 @@ LineResult BuiltinInterpreter::run_file_line(std::string_view line,
 }
 
 LineResult BuiltinInterpreter::copy(const CommandLine& command, const fs::path& working_directory) {
-    const std::vector<std::string_view> names = operands(command);
-    if (names.empty()) {
-        m_console.print_line(required_parameter_missing);
+    const auto counted = counted_operands(m_console, command, 1, 2);
+    if (!counted) {
         return {};
     }
-    if (names.size() > 2) {
-        m_console.print_line(too_many_parameters);
-        return {};
-    }
+    const std::vector<std::string_view>& names = *counted;
     const CopySources sources = find_copy_sources(working_directory, names[0]);
     if (sources.files.empty()) {
         m_console.print_line(file_not_found);
@@ -288,16 +309,11 @@ LineResult BuiltinInterpreter::copy(const CommandLine& command, const fs::path& 
 
 LineResult BuiltinInterpreter::remove(const CommandLine& command,
                                       const fs::path& working_directory) {
-    const std::vector<std::string_view> names = operands(command);
-    if (names.empty()) {
-        m_console.print_line(required_parameter_missing);
+    const auto counted = counted_operands(m_console, command, 1, 1);
+    if (!counted) {
         return {};
     }
-    if (names.size() > 1) {
-        m_console.print_line(too_many_parameters);
-        return {};
-    }
-    const DosPathParts target = split_dos_path(names[0]);
+    const DosPathParts target = split_dos_path(counted->front());
     const auto folder = folder_of(working_directory, target.folder);
     const std::vector<fs::path> files =
         folder ? matching_files(*folder, target.name) : std::vector<fs::path>{};
@@ -307,13 +323,13 @@ LineResult BuiltinInterpreter::remove(const CommandLine& command,
     }
     LineResult failure;
     for (const fs::path& file : files) {
-        std::error_code error = m_keeper ? m_keeper->before_remove(file) : std::error_code{};
-        if (!error) {
-            fs::remove(file, error);
-            if (m_keeper) {
-                m_keeper->after_change(!error);
-            }
-        }
+        const std::error_code error = change_kept(
+            m_keeper, [&](OriginalsKeeper& kept) { return kept.before_remove(file); },
+            [&] {
+                std::error_code removal;
+                fs::remove(file, removal);
+                return removal;
+            });
         if (error) {
             m_console.print_line(access_denied);
             if (!failure) {
@@ -326,15 +342,11 @@ LineResult BuiltinInterpreter::remove(const CommandLine& command,
 
 LineResult BuiltinInterpreter::rename(const CommandLine& command,
                                       const fs::path& working_directory) {
-    const std::vector<std::string_view> names = operands(command);
-    if (names.size() < 2) {
-        m_console.print_line(required_parameter_missing);
+    const auto counted = counted_operands(m_console, command, 2, 2);
+    if (!counted) {
         return {};
     }
-    if (names.size() > 2) {
-        m_console.print_line(too_many_parameters);
-        return {};
-    }
+    const std::vector<std::string_view>& names = *counted;
     // The new name stays in the file's folder, so it names no folder of its own.
     const std::string_view new_pattern = names[1];
     if (new_pattern.find_first_of("\\:/") != std::string_view::npos) {
@@ -364,14 +376,14 @@ LineResult BuiltinInterpreter::rename(const CommandLine& command,
             all_done = false;
             continue;
         }
-        std::error_code error =
-            m_keeper ? m_keeper->before_rename(file, *folder / new_name) : std::error_code{};
-        if (!error) {
-            fs::rename(file, *folder / new_name, error);
-            if (m_keeper) {
-                m_keeper->after_change(!error);
-            }
-        }
+        const fs::path renamed = *folder / new_name;
+        const std::error_code error = change_kept(
+            m_keeper, [&](OriginalsKeeper& kept) { return kept.before_rename(file, renamed); },
+            [&] {
+                std::error_code renaming;
+                fs::rename(file, renamed, renaming);
+                return renaming;
+            });
         if (error) {
             all_done = false;
             if (!failure) {

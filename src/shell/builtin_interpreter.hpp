@@ -26,12 +26,10 @@ using LineResult = std::optional<LineFailure>;
 
 class BuiltinInterpreter {
 public:
-    // With a keeper, every file of the game and data directories is kept before its first change.
+    // DOS programs are started as the emulator settings say. With a keeper, every file of the game
+    // and data directories is kept before its first change.
     BuiltinInterpreter(Console& console, ProcessRunner& runner, FileCopier& copier,
-                       OriginalsKeeper* keeper = nullptr)
-        : m_console(console), m_runner(runner), m_copier(copier), m_keeper(keeper) {}
-    BuiltinInterpreter(Console& console, ProcessRunner& runner, FileCopier& copier,
-                       EmulatorSettings emulators, OriginalsKeeper* keeper = nullptr)
+                       EmulatorSettings emulators = {}, OriginalsKeeper* keeper = nullptr)
         : m_console(console),
           m_runner(runner),
           m_copier(copier),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/fatal_location.hpp"
+#include "dosname/dos_path.hpp"
 #include "dosname/path_text.hpp"
 #include "launch/search_path.hpp"
 #include "shell/command_line.hpp"
@@ -44,10 +45,6 @@ std::filesystem::path find_comspec(std::string_view comspec,
                                    const std::filesystem::path& working_directory,
                                    std::string_view search_path, const HostConventions& host) {
     namespace fs = std::filesystem;
-    const auto is_file = [](const fs::path& file) {
-        std::error_code error;
-        return fs::is_regular_file(file, error);
-    };
     if (auto found = find_on_search_path(comspec, search_path, host, EmptyEntry::WorkingFolder,
                                          is_file, working_directory)) {
         return *found;

@@ -76,12 +76,12 @@ Status SystemShell::change_directory(std::string_view path) {
     const FatalLocation location = locate(FatalSegment::ChangeDirectory, path);
     // resolve_dos_path never goes above the root: ".." there has no folder to name.
     const auto target = resolve_dos_path(m_working_directory, path);
-    std::error_code error;
-    if (!target || !fs::is_directory(*target, error)) {
+    if (!target || !is_folder(*target)) {
         return Stop::fatal(
             FatalError::PathNotFound, location,
             "no folder " + std::string(path) + " from " + m_working_directory.string());
     }
+    std::error_code error;
     fs::current_path(*target, error);
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
         return Stop::fatal(FatalError::PathNotFound, location,
@@ -103,14 +103,14 @@ Result<bool> SystemShell::probe(std::string_view file_name) {
     const FatalLocation location = locate(FatalSegment::ProbeFile, file_name);
     const DosPathParts parts = split_dos_path(file_name);
     const auto folder = resolve_dos_path(m_working_directory, parts.folder);
-    std::error_code error;
-    if (!folder || !fs::is_directory(*folder, error)) {
+    if (!folder || !is_folder(*folder)) {
         return Stop::fatal(FatalError::PathNotFound, location,
                            "no folder for " + std::string(file_name));
     }
     // A missing file is not created just to be deleted again: the probe's net effect is all that
     // counts, and a missing file stays missing either way.
     const auto file = find_in_folder(*folder, parts.name);
+    std::error_code error;
     if (!file || !fs::exists(*file, error)) {
         return false;
     }

@@ -37,13 +37,6 @@ struct ShellSetup {
 class SystemShell final : public Shell {
 public:
     SystemShell(Console& console, ShellSetup setup);
-    // A shell that copies with the portable copier.
-    SystemShell(Console& console, std::unique_ptr<ProcessRunner> processes,
-                std::optional<std::string> comspec, std::filesystem::path working_directory)
-        : SystemShell(console, ShellSetup{.processes = std::move(processes),
-                                          .copier = nullptr,
-                                          .comspec = std::move(comspec),
-                                          .working_directory = std::move(working_directory)}) {}
 
     Status run(std::string_view command_line) override;
     Status replace_file(const FileReplacement& replacement) override;

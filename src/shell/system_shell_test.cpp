@@ -22,8 +22,11 @@ protected:
                            const std::optional<fs::path>& working_directory = std::nullopt) {
         auto fake = std::make_unique<testing::FakeProcessRunner>();
         runner = fake.get();
-        return SystemShell(console, std::move(fake), std::move(comspec),
-                           working_directory.value_or(tree / "TREVALO"));
+        return SystemShell(
+            console, ShellSetup{.processes = std::move(fake),
+                                .copier = nullptr,
+                                .comspec = std::move(comspec),
+                                .working_directory = working_directory.value_or(tree / "TREVALO")});
     }
     static void expect_fatal(const Status& status, FatalError error, FatalLocation location) {
         ASSERT_FALSE(status.ok());
@@ -105,7 +108,7 @@ TEST_F(SystemShellTest, TheRootHasNoParentToChangeTo) {
     EXPECT_EQ(fs::current_path(), before);
 }
 
-TEST_F(SystemShellTest, ProbeAnswersWhetherTheFileHasContentLeavingTheNetEffectOfTheOriginal) {
+TEST_F(SystemShellTest, ProbeAnswersWhetherTheFileHasContentAndDeletesAnEmptyOne) {
     SystemShell shell = make_shell();
     tree.write("TREVALO/EMPTY.TXT", "");
     const fs::path full = tree.write("TREVALO/19.TXT", "set up");

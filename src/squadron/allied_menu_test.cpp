@@ -214,10 +214,10 @@ TEST(AlliedSquadronTable, SetUpParametersOfTheUnusualRows) {
     EXPECT_EQ(find_allied_squadron("8")->flow(), SquadronFlow::NightOperations);
     EXPECT_EQ(find_allied_squadron("7")->flow(), SquadronFlow::DayOrNight);
     EXPECT_EQ(find_allied_squadron("10")->flow(), SquadronFlow::DayOrNight);
-    ASSERT_NE(find_day_or_night_texts("110"), nullptr);
-    EXPECT_FALSE(find_day_or_night_texts("110")->clear_after_night_confirmation);
-    EXPECT_TRUE(find_day_or_night_texts("103")->clear_after_night_confirmation);
-    EXPECT_EQ(find_day_or_night_texts("37"), nullptr);
+    ASSERT_NE(find_allied_squadron("7")->day_or_night, nullptr);
+    EXPECT_FALSE(find_allied_squadron("7")->day_or_night->clear_after_night_confirmation);
+    EXPECT_TRUE(find_allied_squadron("10")->day_or_night->clear_after_night_confirmation);
+    EXPECT_EQ(find_allied_squadron("8")->day_or_night, nullptr);
 }
 
 }  // namespace

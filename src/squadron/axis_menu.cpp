@@ -20,12 +20,12 @@ constexpr PageLine unit_entry(std::size_t index) {
 // Rows 1 to 22 of the page; the entries come from the unit rows, and a new unit needs a line here.
 // These texts are the program's fixed wording, spelling included; do not correct them.
 // clang-format off
-constexpr std::array<PageLine, 22> axis_menu_page = {
+constexpr std::array axis_menu_page = {
     top_border(),
     blank_framed(),
-    framed_text(18, "Squadron Missions: Axis Air Forces", 18, title_colours),
+    framed_text(18, "Squadron Missions: Axis Air Forces", title_colours),
     blank_framed(),
-    framed_text(31, "Fighters",       31),
+    framed_text(31, "Fighters"),
     blank_framed(),
     unit_entry(0),
     unit_entry(1),
@@ -33,12 +33,12 @@ constexpr std::array<PageLine, 22> axis_menu_page = {
     unit_entry(3),
     unit_entry(4),
     blank_framed(),
-    framed_text(28, "Night Fighters", 28),
+    framed_text(28, "Night Fighters"),
     blank_framed(),
     unit_entry(5),
     unit_entry(6),
     blank_framed(),
-    framed_text(31, "Bombers",        32),
+    framed_text(31, "Bombers"),
     blank_framed(),
     unit_entry(7),
     blank_framed(),
@@ -63,11 +63,13 @@ constexpr bool every_unit_is_on_the_page() {
 static_assert(every_unit_is_on_the_page());
 
 constexpr MenuQuestion gruppe_question = {.prompt = " Choose Gruppe >>  ", .refusal = "Choose 1-8"};
+static_assert(refusal_counts(gruppe_question.refusal, axis_units.size()),
+              "the refusal names the last of the German rows' menu numbers");
 
 }  // namespace
 
 const Squadron* find_axis_unit(float choice) {
-    // Highest first, as the menu always compared.
+    // Highest first, from the last unit's number down to 1; the first equal number chooses.
     for (std::size_t index = axis_units.size(); index > 0; --index) {
         if (choice == static_cast<float>(index)) {
             return &axis_units[index - 1];
@@ -82,8 +84,7 @@ Status run_axis_squadron_menu(Console& console, Shell& shell, const GameLauncher
     draw_page_lines(console, axis_menu_page);
     TREVALO_TRY_VALUE(const Squadron* const unit,
                       ask_number_question(console, gruppe_question, find_axis_unit));
-    return forget_incomplete_setup(shell, unit->setup.marker_name,
-                                   run_standard_squadron_flow(console, shell, launch, *unit));
+    return run_squadron_flow(console, shell, launch, *unit);
 }
 
 }  // namespace trevalo

@@ -17,17 +17,16 @@ constexpr std::string_view aircraft_label = "Aircraft: ";
 constexpr std::string_view bases_label = "Bases   : ";
 constexpr int label_width = 10;
 constexpr int header_margin = 1;  // the space after "║"
-// Room for a header text after the margin and its label.
-constexpr int header_text_room = box_content_width - header_margin - label_width;
 static_assert(display_width(squad_label) == label_width);
 static_assert(display_width(aircraft_label) == label_width);
 static_assert(display_width(bases_label) == label_width);
 
-// Every header text fits its framed line.
+// Every header text fits its framed line after the margin and its label.
 constexpr bool header_texts_fit() {
     for (const Squadron& row : squadrons) {
         for (const std::string_view text : {row.squad, row.aircraft, row.bases}) {
-            if (text.empty() || display_width(text) > header_text_room || !all_displayable(text)) {
+            if (text.empty() || !fits_framed(text, header_margin + label_width) ||
+                !all_displayable(text)) {
                 return false;
             }
         }
@@ -71,7 +70,7 @@ constexpr std::array<std::string_view, 2> dive_siren_note = {
 template <std::size_t N>
 constexpr bool note_fits(const std::array<std::string_view, N>& lines) {
     for (const std::string_view line : lines) {
-        if (header_margin + display_width(line) > box_content_width) {
+        if (!fits_framed(line, header_margin)) {
             return false;
         }
     }
@@ -127,9 +126,7 @@ void draw_squadron_header_page(Console& console, std::string_view code) {
     console.clear_screen();
     console.set_colours(frame_colours);
     console.print_top_border_line();
-    const int squad_fill = header_text_room - static_cast<int>(display_width(entry.squad));
-    print_framed_text(console, header_margin, joined(squad_label, entry.squad), box_text_colours,
-                      squad_fill);
+    print_framed_text(console, header_margin, joined(squad_label, entry.squad), box_text_colours);
     print_framed(console, joined(aircraft_label, entry.aircraft), header_margin);
     print_framed(console, joined(bases_label, entry.bases), header_margin);
     print_blank_framed(console);

@@ -17,33 +17,31 @@ namespace {
 struct StatusMessage {
     std::string_view key;
     std::string_view message;
-    int fill = 0;  // spaces between the message and the closing "║"
 };
 
 // Tested in this order; the first row also serves every key that matches none.
 // These texts are the program's fixed wording, spelling included; do not correct them.
 // clang-format off
 constexpr std::array<StatusMessage, 4> status_messages = {{
-    {.key = will_load_key,  .message = "Mission files will load in a few seconds...",                       .fill = 26},
-    {.key = already_key,    .message = "Mission files are already set up: proceding to phase selection...", .fill = 4},
-    {.key = setting_up_key, .message = "Setting up mission files...",                                       .fill = 42},
-    {.key = set_up_key,     .message = "Mission files now set up: proceding to phase selection...",         .fill = 12},
+    {.key = will_load_key,  .message = "Mission files will load in a few seconds..."},
+    {.key = already_key,    .message = "Mission files are already set up: proceding to phase selection..."},
+    {.key = setting_up_key, .message = "Setting up mission files..."},
+    {.key = set_up_key,     .message = "Mission files now set up: proceding to phase selection..."},
 }};
 // clang-format on
 
 constexpr std::string_view status_lead = "   ║ ";
 constexpr int status_margin = 1;
 
-constexpr bool status_lines_fill_the_box() {
+constexpr bool status_lines_fit() {
     for (const StatusMessage& status : status_messages) {
-        if (status_margin + static_cast<int>(display_width(status.message)) + status.fill !=
-            box_content_width) {
+        if (!fits_framed(status.message, status_margin)) {
             return false;
         }
     }
     return true;
 }
-static_assert(status_lines_fill_the_box());
+static_assert(status_lines_fit());
 
 // The command lines are the program's fixed wording, letter case included; do not correct them.
 // The base sets' command lines, in order: empty the data directory of slot and text files (the
@@ -174,7 +172,7 @@ void print_status_line(Console& console, std::string_view key) {
     console.set_colours(box_text_colours);
     console.print(status.message);
     console.set_colours(frame_colours);
-    console.print(spaces(status.fill));
+    console.print(spaces(fill_after(status.message, status_margin)));
     console.print_line("║");
     print_blank_framed(console);
     console.print_bottom_border_line();

@@ -15,21 +15,21 @@ namespace {
 // clang-format off
 constexpr std::array phase_page = {
     top_border(),
-    framed_text(27, "Operation Phases",        27, title_colours),
+    framed_text(27, "Operation Phases",        title_colours),
     blank_framed(),
-    framed_text(25, "1. 26th to 28th May",     26),
+    framed_text(25, "1. 26th to 28th May"),
     blank_framed(),
     framed("Bombardment and surrender of Calais, Ostend and Zeebrugge. Dynamo",     2),
     framed("starts and the Begians surrender. Large scale bombing of Trevalo",      2),
     framed("town and harbour. Continuous but thin RAF patrols suffer heavily",      2),
     blank_framed(),
-    framed_text(23, "2. 29th May to 1st June", 24),
+    framed_text(23, "2. 29th May to 1st June"),
     blank_framed(),
     framed("The Trevalo perimeter is manned by British and French forces. Good",    1),
     framed("and bad weather aids and inhibits Luftwaffe operations. RAF wing",      1),
     framed("strength patrols give better but patchier cover as BEF is withdrawn",   1),
     blank_framed(),
-    framed_text(25, "3. 2nd  to 4th June",     26),
+    framed_text(25, "3. 2nd  to 4th June"),
     blank_framed(),
     framed("Much reduced perimeter manned by French rearguard. Dynamo continues",   1),
     framed("by day and night to take off French troops. Luftwaffe feints against", 1),
@@ -59,6 +59,7 @@ constexpr std::array<Phase, 3> phases = {{
 // clang-format on
 
 constexpr MenuQuestion phase_question = {.prompt = " Choose Phase >>  ", .refusal = "Choose 1-3"};
+static_assert(refusal_counts(phase_question.refusal, phases.size()));
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// The flow most units run once chosen from a menu: history page, set-up, phase, launch.
+// The flow of a unit once chosen from a menu, up to the launch: the standard one, or the special
+// screens its row names.
 #pragma once
 
 #include "console/console.hpp"
@@ -8,14 +9,12 @@
 
 namespace trevalo {
 
-// History page, squadron set-up, phase selection, and the launch of the row; returns when the
-// game has ended.
-Status run_standard_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
-                                  const Squadron& squadron);
-
-// A command line that failed before the launch leaves the set-up incomplete: the squadron's marker
-// is removed if it has arrived, so that the next run sets the squadron up afresh. Any other end of
-// the flow passes unchanged.
-Status forget_incomplete_setup(Shell& shell, std::string_view marker_name, Status status);
+// The chosen unit's flow: history page, squadron set-up, phase selection and the launch of its
+// row; No.37's night-operations notices, or the day-or-night screens of No.110 and No.103, where
+// its row has them. Returns when the game has ended. A command line that failed before the launch
+// leaves the set-up incomplete: the unit's marker is removed if it has arrived, so that the next
+// run sets the unit up afresh, and the report says so.
+Status run_squadron_flow(Console& console, Shell& shell, const GameLauncher& launch,
+                         const Squadron& squadron);
 
 }  // namespace trevalo

@@ -169,13 +169,13 @@ inline constexpr DayOrNightTexts no103_day_or_night = {
 // clang-format on
 
 // The squadrons in the order the header page tests their codes, which is also the order of the
-// menus: the twelve Allied squadrons, then the eight German units. A history group's first row is
-// the group's fallback. Add a squadron by adding a row here and placing its menu entry on its
-// side's menu page (CODE-MAP.md has the checklist).
+// menus: the Allied squadrons, then the German units; the counts follow from the rows. A history
+// group's first row is the group's fallback. Add a squadron by adding a row here and placing its
+// menu entry on its side's menu page (CODE-MAP.md has the checklist).
 // The texts, other than the histories, are the program's fixed wording, spelling included; do not
 // correct them.
 // clang-format off
-inline constexpr std::array<Squadron, 20> squadrons = {{
+inline constexpr auto squadrons = std::to_array<Squadron>({
     {.setup = british_setup("19", TypeSet::Fighter, "19Sqn"),
      .menu_entry = "1. No.19 Squadron Spitfire mkI",
      .squad = "No.19 Squadron 11 Group RAF Fighter Command",
@@ -304,10 +304,18 @@ inline constexpr std::array<Squadron, 20> squadrons = {{
      .aircraft = "Junkers Ju-87B",
      .bases = "26th - 29th May Laon, 1st - 4th June Cambrai",
      .history_group = 4, .history = history_stg2},
-}};
+});
 // clang-format on
 
-inline constexpr std::size_t allied_squadron_count = 12;
+// The Allied rows are the ones before the first German row (a check below keeps them together).
+constexpr std::size_t count_allied_rows() {
+    std::size_t count = 0;
+    while (count < squadrons.size() && !squadrons[count].axis()) {
+        ++count;
+    }
+    return count;
+}
+inline constexpr std::size_t allied_squadron_count = count_allied_rows();
 inline constexpr std::size_t axis_unit_count = squadrons.size() - allied_squadron_count;
 
 // Each side's rows in menu order.
@@ -317,17 +325,6 @@ inline constexpr std::span<const Squadron, axis_unit_count> axis_units =
     std::span(squadrons).last<axis_unit_count>();
 
 namespace squadron_checks {
-
-constexpr bool is_number(std::string_view text, std::size_t number) {
-    std::size_t value = 0;
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9') {
-            return false;
-        }
-        value = value * 10 + static_cast<std::size_t>(digit - '0');
-    }
-    return !text.empty() && text.front() != '0' && value == number;
-}
 
 constexpr bool lower_case_of(std::string_view lowered, std::string_view text) {
     if (lowered.size() != text.size()) {
@@ -341,13 +338,13 @@ constexpr bool lower_case_of(std::string_view lowered, std::string_view text) {
     return true;
 }
 
-// The first twelve rows are the Allied menu's, the rest the Axis menu's, each numbered from 1.
+// The Allied rows are the Allied menu's, the rest the Axis menu's, each numbered from 1.
 constexpr bool sides_and_menu_numbers_follow_the_rows() {
     for (std::size_t index = 0; index < squadrons.size(); ++index) {
         const Squadron& row = squadrons[index];
         const bool axis = index >= allied_squadron_count;
         const std::size_t number = axis ? index - allied_squadron_count + 1 : index + 1;
-        if (row.axis() != axis || !is_number(row.menu_number(), number) ||
+        if (row.axis() != axis || !is_decimal_of(row.menu_number(), number) ||
             !all_displayable(row.menu_entry)) {
             return false;
         }
@@ -411,6 +408,9 @@ constexpr bool special_flows_agree() {
 }
 static_assert(special_flows_agree());
 
+// A history line stands one blank from the frame on either side.
+inline constexpr int history_margins = 2;
+
 // Every history fills its twelve lines and leaves a blank before the frame. (Two checks, so that
 // each stays within Clang's limit on the steps of one constant evaluation.)
 constexpr bool histories_fit() {
@@ -420,7 +420,7 @@ constexpr bool histories_fit() {
             return false;
         }
         for (const std::string_view line : row.history) {
-            if (display_width(line) > static_cast<std::size_t>(box_content_width - 2)) {
+            if (!fits_framed(line, history_margins)) {
                 return false;
             }
         }

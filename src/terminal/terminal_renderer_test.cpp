@@ -119,9 +119,9 @@ private:
 // clang-format off
 constexpr std::array sample_page = {
     top_border(),
-    framed_text(28, " Main Menu ",                  31, title_colours),
+    framed_text(28, " Main Menu ",                  title_colours),
     blank_framed(),
-    framed_text(16, "1. Play Open KOV Daytime Mode", 25),
+    framed_text(16, "1. Play Open KOV Daytime Mode"),
     framed("Use the elements in the addon to create your own day missions", 4),
     bottom_border(),
 };

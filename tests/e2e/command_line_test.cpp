@@ -127,7 +127,7 @@ TEST(CommandLineTest, ThePictureToolWritesAPngOrSaysWhyNot) {
 
     // The name is found without regard to letter case, as trevalo finds INTRO.BMP.
     Outcome outcome = run(tree, tree.root(), view, "INTRO.BMP -o intro.png");
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, exit_code(ExitStatus::Success));
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");
     EXPECT_TRUE(tree.read("intro.png").starts_with("\x89PNG\r\n"));
@@ -153,7 +153,7 @@ TEST(CommandLineTest, ThePictureToolWritesAPngOrSaysWhyNot) {
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.arguments);
         outcome = run(tree, tree.root(), view, refusal.arguments);
-        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.status, exit_code(ExitStatus::Failure));
         EXPECT_EQ(outcome.out, "");
         if (refusal.err != nullptr) {
             EXPECT_EQ(outcome.err, refusal.err);
@@ -174,7 +174,7 @@ TEST(CommandLineTest, TheCheckSaysAllIsWellInTheDemoAndNamesAFault) {
     ASSERT_EQ(std::system((quoted(make_demo) + " " + quoted(game.string())).c_str()), 0);
 
     Outcome outcome = run(tree, game / "TREVALO", TREVALO_PROGRAM, "--check");
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, exit_code(ExitStatus::Success));
     EXPECT_EQ(outcome.err, "");
     EXPECT_TRUE(outcome.out.starts_with("ok       data directory: ")) << outcome.out;
     EXPECT_TRUE(
@@ -186,7 +186,7 @@ TEST(CommandLineTest, TheCheckSaysAllIsWellInTheDemoAndNamesAFault) {
 
     fs::remove(game / "SQUADATA" / "BIN" / "SQDDAY" / "KOV.EXE");
     outcome = run(tree, game / "TREVALO", TREVALO_PROGRAM, "--check");
-    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.status, exit_code(ExitStatus::Refused));
     EXPECT_NE(outcome.out.find("\nfault    SQUADATA\\BIN\\SQDDAY\\KOV.EXE: missing: the squadron "
                                "daytime launch will be refused; copy it from the add-on's disk\n"),
               std::string::npos)
@@ -216,7 +216,7 @@ TEST(CommandLineTest, TheCheckNamesWhatAPlainUserMayNotRead) {
         run(tree, game / "TREVALO", script.string(), quoted(TREVALO_PROGRAM) + " --check");
     // Readable again, so that the temporary tree can be removed without root's rights.
     fs::permissions(game / "TREVALO/sqn/19Sqn", fs::perms::owner_all);
-    EXPECT_EQ(outcome.status, 3) << outcome.err;
+    EXPECT_EQ(outcome.status, exit_code(ExitStatus::Refused)) << outcome.err;
     std::string not_ok;
     std::istringstream lines(outcome.out);
     for (std::string line; std::getline(lines, line);) {
@@ -253,9 +253,11 @@ TEST(CommandLineTest, OptionsInATerminalNeverTouchItsModes) {
         settings.working_directory = game / "TREVALO";
         testing::PtySession session(script, settings);
         ASSERT_TRUE(session.started());
-        const std::optional<testing::ExitStatus> status = session.wait_for_exit();
+        const std::optional<testing::ProcessEnd> status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value());
-        EXPECT_EQ(status->code, std::string_view(option) == "--wrong" ? 2 : 0) << describe(*status);
+        EXPECT_TRUE(status->ended_with(std::string_view(option) == "--wrong" ? ExitStatus::Usage
+                                                                             : ExitStatus::Success))
+            << describe(*status);
         EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << session.output();
         EXPECT_FALSE(session.output().empty());
         testing::expect_settings_given_back(session);
@@ -303,7 +305,7 @@ TEST(CommandLineTest, TheDemoScriptResetsItsOwnFolderAndRefusesAnyOther) {
     fs::permissions(tree / "new/game/SQUADATA/BIN/SQDDAY/KOV.EXE", fs::perms::owner_exec,
                     fs::perm_options::remove);
     const Outcome again = run(tree, tree.root(), make_demo, "new/game");
-    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.status, exit_code(ExitStatus::Success));
     EXPECT_FALSE(tree.exists("new/game/TREVALO/19SQNM1.SQM"));
     EXPECT_EQ(tree.read("new/game/KOV.EXE"),
               testing::TemporaryTree::read_file(fs::path(TREVALO_DEMO_DIR) / "game/KOV.EXE"));

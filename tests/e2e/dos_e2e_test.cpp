@@ -78,12 +78,12 @@ protected:
         return result;
     }
 
-    static void expect_exit(PtySession& session, int code) {
+    static void expect_exit(PtySession& session, ExitStatus expected) {
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value())
             << "the program did not end: " << session.terminal().screen_text();
-        EXPECT_TRUE(status->exited && status->code == code) << describe(*status) << "\n"
-                                                            << session.terminal().screen_text();
+        EXPECT_TRUE(status->ended_with(expected)) << describe(*status) << "\n"
+                                                  << session.terminal().screen_text();
         EXPECT_FALSE(session.terminal().alternate_screen());
     }
 
@@ -108,7 +108,7 @@ TEST_F(DosGameInTerminal, OpenModesStartAnExecutableAndAComImageInDosbox) {
         PtySession session(program, options(dosbox.string()));
         reach_main_menu(session);
         answer(session, " Choose KOV Trevalo mode >>", test.answer);
-        expect_exit(session, 0);
+        expect_exit(session, ExitStatus::Success);
         EXPECT_EQ(read(m_game / mark_name), mark) << test.folder;
         EXPECT_FALSE(shows(session.terminal(), "DOSBox")) << "chatter on the screen";
         EXPECT_NE(read(m_root / "state/trevalo/emulator.log").find("DOSBox"), std::string::npos);
@@ -131,7 +131,7 @@ TEST_F(DosGameInTerminal, ASquadronFlowEndsInDosbox) {
         return !shows(terminal, " Press any key to continue... ");
     }));
     answer(session, " Choose Phase >>", "2");
-    expect_exit(session, 0);
+    expect_exit(session, ExitStatus::Success);
     EXPECT_EQ(read(m_game / mark_name), "No.19 by day");
     EXPECT_TRUE(fs::exists(m_game / "TREVALO" / "19SQNM3.sqm") ||
                 fs::exists(m_game / "TREVALO" / "19SQNM3.SQM"));
@@ -160,7 +160,7 @@ TEST_F(DosGameInTerminal, WithoutAnEmulatorOrADisplayTheUserReadsWhyAndTheStatus
         PtySession session(program, settings);
         reach_main_menu(session);
         answer(session, " Choose KOV Trevalo mode >>", "1");
-        expect_exit(session, 4);
+        expect_exit(session, ExitStatus::CannotStart);
         // The line stays on the terminal once the program has given it back, wrapped at its edge.
         std::string shown = session.terminal().screen_text();
         std::erase(shown, '\n');

@@ -61,7 +61,7 @@ protected:
         session.send("x");
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << "the program did not end";
-        EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+        EXPECT_TRUE(status->ended_with(ExitStatus::Success)) << describe(*status);
         expect_settings_given_back(session);
         EXPECT_FALSE(session.terminal().alternate_screen());
         EXPECT_TRUE(session.terminal().cursor_visible());
@@ -168,13 +168,13 @@ protected:
             shows(session.terminal(), R"(The command line "copy sqn\19Sqn\*.pic .." failed)"))
             << session.terminal().screen_text();
         EXPECT_NE(kill(hung, 0), 0) << "the command goes on running";
-        std::optional<ExitStatus> status;
+        std::optional<ProcessEnd> status;
         for (int attempt = 0; attempt < 80 && !status; ++attempt) {
             session.send(arrow_up);
             status = session.wait_for_exit(std::chrono::milliseconds(250));
         }
         ASSERT_TRUE(status.has_value());
-        EXPECT_TRUE(status->exited && status->code == 3) << describe(*status);
+        EXPECT_TRUE(status->ended_with(ExitStatus::Refused)) << describe(*status);
     }
 };
 
@@ -235,7 +235,8 @@ TEST_F(HangingFileCommand, TerminateAndHangUpEndItWithTheProgram) {
         session->send_signal(signal_number);
         const auto status = session->wait_for_exit();
         ASSERT_TRUE(status.has_value());
-        EXPECT_TRUE(status->exited && status->code == 128 + signal_number) << describe(*status);
+        EXPECT_TRUE(status->exited && status->code == exit_code_after_signal(signal_number))
+            << describe(*status);
         bool ended = false;
         for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
             ended = kill(hung, 0) != 0;

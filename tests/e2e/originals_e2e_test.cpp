@@ -133,7 +133,7 @@ protected:
             << session.terminal().screen_text();
         session.send("x");
         const auto status = session.wait_for_exit();
-        ASSERT_TRUE(status && status->exited && status->code == 0)
+        ASSERT_TRUE(status && status->ended_with(ExitStatus::Success))
             << (status ? describe(*status) : "running");
     }
 
@@ -174,7 +174,7 @@ TEST_F(OriginalsInTerminal,
     std::ofstream(m_game / "~TREVALO0BADF00D.TMP") << "part of a copy";
     std::ofstream(m_game / "TREVALO/~TREVALO0DEADBEE.TMP") << "part of a copy";
     const CommandResult first = restore();
-    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(first.status, exit_code(ExitStatus::Success)) << first.output;
     EXPECT_EQ(snapshot_tree(m_game), m_before);
 
     // Killed again, then a whole run, and a player's patch of the game's program since.
@@ -183,7 +183,7 @@ TEST_F(OriginalsInTerminal,
     const std::string left_by_trevalo = read(m_game / "KOV.EXE");
     std::ofstream(m_game / "KOV.EXE", std::ios::app) << "# patched by the player\n";
     const CommandResult patched = restore();
-    EXPECT_EQ(patched.status, 3);
+    EXPECT_EQ(patched.status, exit_code(ExitStatus::Refused));
     EXPECT_NE(patched.output.find(
                   "Left alone, changed since trevalo left it: KOV.EXE in the game directory"),
               std::string::npos)
@@ -196,12 +196,12 @@ TEST_F(OriginalsInTerminal,
     // The patch taken away again, the last original goes back too.
     std::ofstream(m_game / "KOV.EXE", std::ios::trunc) << left_by_trevalo;
     const CommandResult second = restore();
-    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.status, exit_code(ExitStatus::Success)) << second.output;
     EXPECT_NE(second.output.find("Originals put back: 1."), std::string::npos) << second.output;
     EXPECT_EQ(snapshot_tree(m_game), m_before);
 
     const CommandResult third = restore();
-    EXPECT_EQ(third.status, 0);
+    EXPECT_EQ(third.status, exit_code(ExitStatus::Success));
     EXPECT_NE(third.output.find("nothing to restore"), std::string::npos) << third.output;
     EXPECT_EQ(snapshot_tree(m_game), m_before);
 }

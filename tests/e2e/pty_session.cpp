@@ -68,9 +68,9 @@ std::vector<std::string> child_environment(const SessionOptions& options) {
 
 }  // namespace
 
-std::string describe(const ExitStatus& status) {
-    return status.exited ? "exit status " + std::to_string(status.code)
-                         : "killed by signal " + std::to_string(status.signal);
+std::string describe(const ProcessEnd& end) {
+    return end.exited ? "exit status " + std::to_string(end.code)
+                      : "killed by signal " + std::to_string(end.signal);
 }
 
 PtySession::PtySession(const std::filesystem::path& program, const SessionOptions& options)
@@ -219,7 +219,7 @@ bool PtySession::press_until(std::string_view keys,
     return true;
 }
 
-std::optional<ExitStatus> PtySession::wait_for_exit(std::chrono::milliseconds limit) {
+std::optional<ProcessEnd> PtySession::wait_for_exit(std::chrono::milliseconds limit) {
     if (m_exit || m_pid <= 0) {
         return m_exit;
     }
@@ -230,7 +230,7 @@ std::optional<ExitStatus> PtySession::wait_for_exit(std::chrono::milliseconds li
         const pid_t ended = wait4(m_pid, &status, WNOHANG, &usage);
         if (ended == m_pid) {
             pump(0);  // what the program wrote last
-            ExitStatus exit;
+            ProcessEnd exit;
             exit.exited = WIFEXITED(status);
             exit.code = exit.exited ? WEXITSTATUS(status) : 0;
             exit.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

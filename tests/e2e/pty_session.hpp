@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/exit_status.hpp"
 #include "support/virtual_terminal.hpp"
 
 namespace trevalo::testing {
@@ -36,13 +37,16 @@ struct SessionOptions {
     bool answering = true;
 };
 
-struct ExitStatus {
+// How the program's process ended.
+struct ProcessEnd {
     bool exited = false;  // ended by exit(); otherwise killed by `signal`
     int code = 0;
     int signal = 0;
     double cpu_seconds = 0;  // user and system time of the whole run
+
+    bool ended_with(ExitStatus status) const { return exited && code == exit_code(status); }
 };
-std::string describe(const ExitStatus& status);
+std::string describe(const ProcessEnd& end);
 
 class PtySession {
 public:
@@ -66,7 +70,7 @@ public:
                      const std::function<bool(const VirtualTerminal&)>& condition,
                      std::chrono::milliseconds limit = patience);
     // Reads the program's output until it ends; nullopt at the deadline.
-    std::optional<ExitStatus> wait_for_exit(std::chrono::milliseconds limit = patience);
+    std::optional<ProcessEnd> wait_for_exit(std::chrono::milliseconds limit = patience);
 
     // Reads the program's output until it is stopped (by SIGTSTP); false at the deadline.
     bool wait_for_stop(std::chrono::milliseconds limit = patience);
@@ -93,7 +97,7 @@ private:
     VirtualTerminal m_terminal;
     std::string m_output;
     termios m_settings_at_start{};
-    std::optional<ExitStatus> m_exit;
+    std::optional<ProcessEnd> m_exit;
     bool m_answering = true;
 };
 

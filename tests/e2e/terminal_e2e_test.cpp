@@ -238,7 +238,7 @@ TEST_F(TrevaloInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
         PtySession session(program, settings);
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << session.terminal().screen_text();
-        EXPECT_TRUE(status->exited && status->code == 5) << describe(*status);
+        EXPECT_TRUE(status->ended_with(ExitStatus::UnsuitableTerminal)) << describe(*status);
         EXPECT_EQ(session.output().find("\x1b["), std::string::npos)
             << "the terminal was written to";
         EXPECT_NE(session.terminal().row_text(1).find("place the cursor"), std::string::npos)
@@ -253,7 +253,7 @@ TEST_F(TrevaloInTerminal, AnsweringOneStartsTheGameAndEndsWithStatusZero) {
     session.send("1\r");
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << session.terminal().screen_text();
-    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(status->ended_with(ExitStatus::Success)) << describe(*status);
     std::ifstream game_log(m_game / "game-ran.txt");
     ASSERT_TRUE(game_log.good()) << "the game was not started";
     const std::string settings((std::istreambuf_iterator<char>(game_log)),
@@ -278,13 +278,13 @@ TEST_F(TrevaloInTerminal, BreakAtThePromptEndsAfterAKeyWithStatusZero) {
                terminal.row_text(22).starts_with("Hit any key to return to system");
     })) << session.terminal().screen_text();
     // The report ignores keys during its short pause, so the key is pressed until it ends it.
-    std::optional<ExitStatus> status;
+    std::optional<ProcessEnd> status;
     for (int attempt = 0; attempt < 80 && !status; ++attempt) {
         session.send(arrow_up);
         status = session.wait_for_exit(std::chrono::milliseconds(250));
     }
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(status->ended_with(ExitStatus::Success)) << describe(*status);
     expect_terminal_given_back(session);
     expect_synchronized_output_paired(session.output());
 }
@@ -312,32 +312,30 @@ TEST_P(EndedBySignal, TerminalIsGivenBack) {
         EXPECT_TRUE(status->exited && status->code == GetParam().expected_exit_code)
             << describe(*status);
     } else {
-        EXPECT_FALSE(status->exited && status->code == 0) << describe(*status);
+        EXPECT_FALSE(status->ended_with(ExitStatus::Success)) << describe(*status);
     }
     expect_terminal_given_back(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         ::testing::Values(SignalCase{"Terminate", SIGTERM, 128 + SIGTERM},
-                                           SignalCase{"Interrupt", SIGINT, 128 + SIGINT},
-                                           SignalCase{"HangUp", SIGHUP, 128 + SIGHUP},
-                                           SignalCase{"User1", SIGUSR1, 128 + SIGUSR1},
-                                           SignalCase{"User2", SIGUSR2, 128 + SIGUSR2},
-                                           SignalCase{"Alarm", SIGALRM, 128 + SIGALRM},
-                                           SignalCase{"BrokenPipe", SIGPIPE, 128 + SIGPIPE},
-                                           SignalCase{"VirtualAlarm", SIGVTALRM, 128 + SIGVTALRM},
-                                           SignalCase{"Profiling", SIGPROF, 128 + SIGPROF},
-                                           SignalCase{"Pollable", SIGIO, 128 + SIGIO},
-                                           SignalCase{"PowerFailure", SIGPWR, 128 + SIGPWR},
-                                           SignalCase{"CpuLimit", SIGXCPU, 128 + SIGXCPU},
-                                           SignalCase{"BadSystemCall", SIGSYS, 128 + SIGSYS},
-                                           SignalCase{"FirstRealTime", SIGRTMIN, 128 + SIGRTMIN},
-                                           SignalCase{"LastRealTime", SIGRTMAX, 128 + SIGRTMAX},
-                                           SignalCase{"SegmentationFault", SIGSEGV, 0},
-                                           SignalCase{"Abort", SIGABRT, 0}),
-                         [](const ::testing::TestParamInfo<SignalCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedBySignal,
+    ::testing::Values(SignalCase{"Terminate", SIGTERM, exit_code_after_signal(SIGTERM)},
+                      SignalCase{"Interrupt", SIGINT, exit_code_after_signal(SIGINT)},
+                      SignalCase{"HangUp", SIGHUP, exit_code_after_signal(SIGHUP)},
+                      SignalCase{"User1", SIGUSR1, exit_code_after_signal(SIGUSR1)},
+                      SignalCase{"User2", SIGUSR2, exit_code_after_signal(SIGUSR2)},
+                      SignalCase{"Alarm", SIGALRM, exit_code_after_signal(SIGALRM)},
+                      SignalCase{"BrokenPipe", SIGPIPE, exit_code_after_signal(SIGPIPE)},
+                      SignalCase{"VirtualAlarm", SIGVTALRM, exit_code_after_signal(SIGVTALRM)},
+                      SignalCase{"Profiling", SIGPROF, exit_code_after_signal(SIGPROF)},
+                      SignalCase{"Pollable", SIGIO, exit_code_after_signal(SIGIO)},
+                      SignalCase{"PowerFailure", SIGPWR, exit_code_after_signal(SIGPWR)},
+                      SignalCase{"CpuLimit", SIGXCPU, exit_code_after_signal(SIGXCPU)},
+                      SignalCase{"BadSystemCall", SIGSYS, exit_code_after_signal(SIGSYS)},
+                      SignalCase{"FirstRealTime", SIGRTMIN, exit_code_after_signal(SIGRTMIN)},
+                      SignalCase{"LastRealTime", SIGRTMAX, exit_code_after_signal(SIGRTMAX)},
+                      SignalCase{"SegmentationFault", SIGSEGV, 0}, SignalCase{"Abort", SIGABRT, 0}),
+    [](const ::testing::TestParamInfo<SignalCase>& test) { return std::string(test.param.name); });
 
 // A file-size limit must show as a failed write ("Insufficient disk space"), not end the program.
 TEST_F(TrevaloInTerminal, TheFileSizeSignalIsIgnored) {
@@ -348,7 +346,8 @@ TEST_F(TrevaloInTerminal, TheFileSizeSignalIsIgnored) {
     session.send_signal(SIGTERM);
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(status->exited && status->code == 128 + SIGTERM) << describe(*status);
+    EXPECT_TRUE(status->exited && status->code == exit_code_after_signal(SIGTERM))
+        << describe(*status);
     expect_terminal_given_back(session);
 }
 
@@ -468,7 +467,7 @@ TEST_F(TrevaloInTerminal, CtrlZDuringAPauseKeepsItsRemainingRunningTime) {
     }
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    EXPECT_TRUE(status->ended_with(ExitStatus::Success)) << describe(*status);
     EXPECT_TRUE(fs::exists(m_game / "game-ran.txt"));
     expect_terminal_given_back(session);
 }
@@ -483,10 +482,10 @@ TEST_F(TrevaloInTerminal, ClosingTheTerminalEndsTheProgram) {
         session.hang_up();
         const auto status = session.wait_for_exit();
         ASSERT_TRUE(status.has_value()) << "the program went on after its terminal closed";
-        EXPECT_FALSE(status->exited && status->code == 0) << describe(*status);
+        EXPECT_FALSE(status->ended_with(ExitStatus::Success)) << describe(*status);
         if (ignore_hangup) {
             // No signal: the program finds its input gone, and ends with its one-line message.
-            EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
+            EXPECT_TRUE(status->ended_with(ExitStatus::Failure)) << describe(*status);
         }
     }
 }
@@ -625,7 +624,7 @@ TEST(TrevaloWithoutTerminal, SaysSoInOneLineAndEndsWithStatusTwo) {
     close(error_pipe[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_code(ExitStatus::Usage));
     EXPECT_NE(message.find("not a terminal"), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), message.size() - 1) << "more than one line: " << message;
 }

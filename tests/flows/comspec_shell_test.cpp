@@ -34,8 +34,10 @@ protected:
         comspec = interpreter.string();
     }
     SystemShell make_shell(std::string interpreter) {
-        return SystemShell(console, std::make_unique<SystemProcessRunner>(), std::move(interpreter),
-                           tree / "TREVALO");
+        return SystemShell(console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
+                                               .copier = nullptr,
+                                               .comspec = std::move(interpreter),
+                                               .working_directory = tree / "TREVALO"});
     }
     std::string row(int number) const {
         return testing::trimmed_row(console.text_screen(), number);

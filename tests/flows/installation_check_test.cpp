@@ -122,7 +122,7 @@ TEST(InstallationCheckTest, TheDemoCampaignIsAllWellAndTheCheckChangesNothing) {
     for (const CheckItem& item : items) {
         EXPECT_EQ(item.mark, CheckMark::Ok) << check_line(item);
     }
-    EXPECT_EQ(exit_code(check_exit_status(items)), 0);
+    EXPECT_EQ(check_exit_status(items), ExitStatus::Success);
     // The game directory, its four variants, the intro, ten shared folders, twenty squadrons and
     // the free space: each named once.
     const std::string text = lines_of(items);
@@ -155,7 +155,7 @@ TEST(InstallationCheckTest, AFolderWithoutTheAddOnIsNamedAsPossiblyTheWrongOne) 
                   "data directory?");
     EXPECT_EQ(check_summary(items),
               "38 items: 1 ok, 33 warnings, 4 faults; mend the faults before a run");
-    EXPECT_EQ(exit_code(check_exit_status(items)), 3);
+    EXPECT_EQ(check_exit_status(items), ExitStatus::Refused);
 }
 
 // Each breakage and the one item that names it; every other item stays ok.
@@ -288,7 +288,8 @@ TEST(InstallationCheckTest, EachBreakageIsNamedOnItsOwnItemAndNothingIsChanged) 
             }
         }
         EXPECT_EQ(named, 1);
-        EXPECT_EQ(exit_code(check_exit_status(items)), breakage.mark == CheckMark::Fault ? 3 : 0);
+        EXPECT_EQ(check_exit_status(items),
+                  breakage.mark == CheckMark::Fault ? ExitStatus::Refused : ExitStatus::Success);
         EXPECT_EQ(snapshot(demo.tree.root()), before);
         demo.undo();
     }

@@ -138,7 +138,7 @@ protected:
 
 TEST_F(ProgramOnDiskTest, OpenModesEndWithStatusZeroAfterTheGame) {
     const ProgramEnd end = run_answering("2\n", tree / "TREVALO");
-    EXPECT_EQ(exit_code(end.exit_status), 0);
+    EXPECT_EQ(end.exit_status, ExitStatus::Success);
     EXPECT_EQ(tree.read("KOV.EXE"), tree.read("SQUADATA/BIN/OPENNITE/KOV.EXE"));
     EXPECT_TRUE(tree.exists("started.txt"));
 }
@@ -146,7 +146,7 @@ TEST_F(ProgramOnDiskTest, OpenModesEndWithStatusZeroAfterTheGame) {
 TEST_F(ProgramOnDiskTest, AMissingVariantEndsWithStatusThreeAndOneLineNamingIt) {
     fs::remove(tree / "SQUADATA/BIN/OPENDAY/KOV.EXE");
     const ProgramEnd end = run_answering("1\n", tree / "TREVALO");
-    EXPECT_EQ(exit_code(end.exit_status), 3);
+    EXPECT_EQ(end.exit_status, ExitStatus::Refused);
     EXPECT_NE(end.message.find("SQUADATA\\BIN\\OPENDAY\\KOV.EXE"), std::string::npos)
         << end.message;
     EXPECT_EQ(tree.read("KOV.EXE"), "#!/bin/sh\necho original > started.txt\n");
@@ -154,7 +154,7 @@ TEST_F(ProgramOnDiskTest, AMissingVariantEndsWithStatusThreeAndOneLineNamingIt) 
 
 TEST_F(ProgramOnDiskTest, TheRootAsDataDirectoryIsTheFatalPathNotFound) {
     const ProgramEnd end = run_answering("1\n", "/");
-    EXPECT_EQ(exit_code(end.exit_status), 255);
+    EXPECT_EQ(end.exit_status, ExitStatus::Fatal);
     EXPECT_EQ(end.message,
               "Path not found in module TREVALO8 at address 1100:FD4A (no folder .. from /)");
 }

@@ -39,7 +39,7 @@ protected:
 TEST_F(MainMenuTest, DrawsTheMenuPageExactly) {
     leave_intro();
     const ProgramEnd end = run();  // the keyboard runs dry at the prompt
-    EXPECT_EQ(exit_code(end.exit_status), 1);
+    EXPECT_EQ(end.exit_status, ExitStatus::Failure);
     const std::vector<std::string> expected = {
         "   ╔══════════════════════════════════════════════════════════════════════╗     ",
         "   ║                             Main Menu                                ║     ",
@@ -139,7 +139,7 @@ TEST_F(MainMenuTest, EveryAnswerClass) {
         SCOPED_TRACE(test.typed);
         AnsweredRun run(test.typed);
         Console& fresh = run.console;
-        EXPECT_EQ(exit_code(run.end.exit_status), 1);
+        EXPECT_EQ(run.end.exit_status, ExitStatus::Failure);
         std::string answer_row = fresh.text_screen().row_text(21);
         EXPECT_EQ(answer_row.substr(0, 29 + std::string(test.typed).size()),
                   std::string(" Choose KOV Trevalo mode >>  ") + test.typed);
@@ -165,7 +165,7 @@ TEST_F(MainMenuTest, ValidAnswersRunTheirModeAndEndWithStatusZero) {
         Console& fresh = run.console;
         const ProgramEnd& end = run.end;
         if (test.first_call != nullptr) {
-            EXPECT_EQ(exit_code(end.exit_status), 0);
+            EXPECT_EQ(end.exit_status, ExitStatus::Success);
             ASSERT_FALSE(run.recorder.calls.empty());
             EXPECT_EQ(run.recorder.calls.front(), test.first_call);
         }
@@ -215,7 +215,7 @@ TEST_F(MainMenuTest, BreakAtThePromptEndsWithStatusZero) {
     keyboard.press(break_key);
     keyboard.type("x");
     const ProgramEnd end = run();
-    EXPECT_EQ(exit_code(end.exit_status), 0);
+    EXPECT_EQ(end.exit_status, ExitStatus::Success);
     EXPECT_EQ(trimmed(21), " Choose KOV Trevalo mode >>  *Break*");
     EXPECT_EQ(trimmed(22), "Hit any key to return to system");
 }

@@ -233,16 +233,16 @@ struct ReportCase {
     const char* main_answer;
     const char* in_the_way;  // a folder made where a file is expected
     const char* report;      // the start of the report's first row
-    int exit_status;
+    ExitStatus exit_status;
     const char* message;  // a part of the line for standard error
 };
 
 // clang-format off
 constexpr ReportCase report_cases[] = {
     {"a marker that is a folder", "4", "TREVALO/JG52.txt", "Path/File access error in module TREVALO8 at address ",
-     255, "JG52.txt is a folder"},
+     ExitStatus::Fatal,   "JG52.txt is a folder"},
     {"a line that failed",        "3", "PHASE.DAT",        R"(The command line "copy phase\29may\*.* .." failed: PHASE.DAT: Access denied)",
-     3, R"(the command line "copy phase\29may\*.* .." failed)"},
+     ExitStatus::Refused, R"(the command line "copy phase\29may\*.* .." failed)"},
 };
 // clang-format on
 
@@ -253,7 +253,7 @@ TEST_F(MenusOnTheDemoCampaign, ReportsAfterTheCommandsAreReadableAndEndWithTheir
         Run run(data());
         run.typist.key().key().answer(test.main_answer).answer("1").key().answer("2").key();
         const ProgramEnd end = run_program(run.console, run.logged);
-        EXPECT_EQ(exit_code(end.exit_status), test.exit_status);
+        EXPECT_EQ(end.exit_status, test.exit_status);
         EXPECT_NE(end.message.find(test.message), std::string::npos) << end.message;
 
         const TextScreen& screen = run.console.text_screen();

@@ -63,8 +63,11 @@ protected:
     testing::Timeline timeline;
     testing::TimelineFrontend frontend{timeline};
     Console console{frontend};
-    SystemShell system_shell{console, std::make_unique<testing::FakeProcessRunner>(), std::nullopt,
-                             tree / data};
+    SystemShell system_shell{console,
+                             ShellSetup{.processes = std::make_unique<testing::FakeProcessRunner>(),
+                                        .copier = nullptr,
+                                        .comspec = std::nullopt,
+                                        .working_directory = tree / data}};
     testing::TimelineShell shell{system_shell, console, timeline};
 
     SetupOutcome set_up(const SetupParameters& parameters) {

@@ -29,8 +29,10 @@ int fatal_error_as_plain_user(const fs::path& working_directory, Step step) {
         }
         HeadlessFrontend keyboard;
         Console console{keyboard};
-        SystemShell shell(console, std::make_unique<SystemProcessRunner>(), std::nullopt,
-                          working_directory);
+        SystemShell shell(console, ShellSetup{.processes = std::make_unique<SystemProcessRunner>(),
+                                              .copier = nullptr,
+                                              .comspec = std::nullopt,
+                                              .working_directory = working_directory});
         const Status status = step(shell);
         _exit(status.ok() ? 0 : 1 + static_cast<int>(status.stop().error));
     }

@@ -37,14 +37,19 @@ done
   fail "the installed trevalo --version says '$("$usr/games/trevalo" --version)'"
 [ "$("$usr/bin/trevalo-view" --version </dev/null)" = "trevalo-view $version" ] ||
   fail "the installed trevalo-view --version is wrong"
-ldd "$usr/games/trevalo" | grep -q libpng && fail "trevalo links libpng, which only trevalo-view needs"
+# libpng serves only the screenshots tool, which is not installed; trevalo-view writes PNGs with stb.
+for program in games/trevalo bin/trevalo-view; do
+  if ldd "$usr/$program" | grep -q libpng; then
+    fail "$program links libpng, which only the screenshots tool needs"
+  fi
+done
 
 for page in man6/trevalo.6.gz man1/trevalo-view.1.gz; do
   [ -f "$usr/share/man/$page" ] || fail "no manual page $page"
   zcat "$usr/share/man/$page" | grep -q "^\.TH .* \"trevalo $version\"" ||
     fail "$page does not carry the version $version"
 done
-for doc in README.md docs/fatal-errors.md docs/comspec-dosbox.sh docs/main-menu.png; do
+for doc in README.md docs/fatal-errors.md docs/comspec.md docs/comspec-dosbox.sh docs/main-menu.png; do
   [ -f "$usr/share/doc/trevalo/$doc" ] || fail "no /usr/share/doc/trevalo/$doc"
 done
 

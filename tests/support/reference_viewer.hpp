@@ -17,8 +17,8 @@ struct ReferenceScreen {
     VgaScreen screen;
 };
 
-// Reads and plots like the original viewer, with no shortcut. Only for pictures of moderate
-// declared size: it walks every declared pixel.
+// Reads and plots the picture in file order, a byte and a pixel at a time, with no shortcut. Only
+// for pictures of moderate declared size: it walks every declared pixel.
 inline ReferenceScreen reference_show(const std::vector<std::uint8_t>& file) {
     std::size_t position = 0;
     const auto byte_at = [&](std::size_t offset) -> std::uint8_t {
