@@ -207,7 +207,14 @@ TEST_F(HangingFileCommand, CtrlZStopsItWithTheProgramAndFgGoesOn) {
     ASSERT_GT(hung, 0) << session->terminal().screen_text();
     session->send("\x1a");
     ASSERT_TRUE(session->wait_for_stop()) << session->terminal().screen_text();
-    EXPECT_EQ(process_state(hung), 'T') << "the command goes on running";
+    // The stop is sent to the command before the program stops itself; a busy machine may take
+    // a moment to carry it out.
+    bool stopped = false;
+    for (int attempt = 0; attempt < 100 && !stopped; ++attempt) {
+        stopped = process_state(hung) == 'T';
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(stopped) << "the command goes on running";
     EXPECT_FALSE(session->terminal().alternate_screen());
     expect_settings_given_back(*session);
 
