@@ -1,15 +1,22 @@
 // Benchmarks of the terminal front end: the bytes the renderer sends for the main menu and for the
-// echo of one typed character, and the CPU time a real 10-second wait takes in a pseudo-terminal.
+// echo of one typed character, the CPU time a real 10-second wait takes in a pseudo-terminal, and
+// the time from start to the first page against dialog's, with a terminal that answers and with
+// one that never does.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/main_flow.hpp"
 #include "console/console.hpp"
@@ -282,6 +289,186 @@ void BM_TenSecondWaitCpu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TenSecondWaitCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// --- The first page ---
+
+using Clock = std::chrono::steady_clock;
+
+// A program's screen counts as complete once it has written nothing for this long: longer than
+// any wait for a terminal's answer a program might make before drawing.
+constexpr auto quiet_after_page = std::chrono::milliseconds(1500);
+
+// What an xterm without sixels answers to the queries programs send at start; the kitty query gets
+// no answer, as from every terminal without that protocol.
+struct TerminalAnswer {
+    std::string_view query;
+    std::string_view answer;
+};
+constexpr TerminalAnswer xterm_answers[] = {
+    {"\x1b[c", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
+    {"\x1b[16t", "\x1b[6;16;8t"},
+    {"\x1b]4;248;?\x1b\\", "\x1b]4;248;rgb:a8a8/a8a8/a8a8\x1b\\"},
+};
+
+// Answers, once each and in the order they came, the queries found in the output's last `count`
+// bytes (and a query begun before them). `answered` holds where the queries answered begin.
+void answer_queries(int master, const std::string& output, std::size_t count,
+                    std::set<std::size_t>& answered) {
+    const std::size_t look_from = output.size() - count;
+    std::vector<std::pair<std::size_t, std::string_view>> found;
+    for (const TerminalAnswer& entry : xterm_answers) {
+        for (std::size_t at = output.find(entry.query, look_from > 16 ? look_from - 16 : 0);
+             at != std::string::npos; at = output.find(entry.query, at + 1)) {
+            if (answered.insert(at).second) {
+                found.emplace_back(at, entry.answer);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& [at, answer] : found) {
+        [[maybe_unused]] const ssize_t written = write(master, answer.data(), answer.size());
+    }
+}
+
+// Starts the program in a new 80 x 25 pseudo-terminal in `folder`, with TERM=xterm-256color and no
+// COLORTERM; its process, or -1.
+pid_t start_in_terminal(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& folder, int& master) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) {
+            _exit(126);
+        }
+        setenv("TERM", "xterm-256color", 1);
+        for (const char* name :
+             {"COLORTERM", "TMUX", "STY", "TREVALO_COLOURS", "TREVALO_PICTURES"}) {
+            unsetenv(name);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+struct FirstPage {
+    double seconds = -1;      // from the start to the last byte before the program fell quiet
+    double cpu_seconds = -1;  // the program's processor time, user and system, up to then
+};
+
+// A program started in a pseudo-terminal, up to the last byte it writes before it falls quiet; an
+// answering terminal answers its queries as they come.
+FirstPage first_page_of(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& folder, bool answering) {
+    int master = -1;
+    const auto start = Clock::now();
+    const pid_t pid = start_in_terminal(arguments, folder, master);
+    if (pid < 0) {
+        return {};
+    }
+    std::string output;
+    auto last_byte = start;
+    std::set<std::size_t> answered;
+    char buffer[65536];
+    for (;;) {
+        const auto quiet_left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            last_byte + quiet_after_page - Clock::now());
+        if (quiet_left.count() <= 0) {
+            break;
+        }
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(quiet_left.count())) <= 0) {
+            continue;
+        }
+        const ssize_t count = read(master, buffer, sizeof buffer);
+        if (count <= 0) {
+            break;
+        }
+        last_byte = Clock::now();
+        output.append(buffer, static_cast<std::size_t>(count));
+        if (answering) {
+            answer_queries(master, output, static_cast<std::size_t>(count), answered);
+        }
+    }
+    kill(pid, SIGKILL);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    close(master);
+    return {std::chrono::duration<double>(last_byte - start).count(), cpu_seconds(usage)};
+}
+
+// A data directory with the demo campaign's intro picture (all the first page needs), removed at
+// the end.
+class DemoDataDirectory {
+public:
+    DemoDataDirectory()
+        : m_game(std::filesystem::temp_directory_path() /
+                 ("trevalo-bench-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(m_game / "TREVALO");
+        std::filesystem::copy_file(TREVALO_DEMO_DIR "/game/TREVALO/INTRO.BMP",
+                                   m_game / "TREVALO" / "INTRO.BMP");
+    }
+    ~DemoDataDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_game, ignored);
+    }
+    DemoDataDirectory(const DemoDataDirectory&) = delete;
+    DemoDataDirectory& operator=(const DemoDataDirectory&) = delete;
+    std::filesystem::path path() const { return m_game / "TREVALO"; }
+
+private:
+    std::filesystem::path m_game;
+};
+
+// trevalo to the last byte of its intro picture's first frame against dialog --msgbox to the last
+// byte of its box, one after the other in each repetition; the ratio is the goal's measure.
+void first_page(benchmark::State& state, bool answering) {
+    const DemoDataDirectory data;
+    const std::filesystem::path folder = data.path();
+    for (auto _ : state) {
+        const FirstPage trevalo = first_page_of({TREVALO_PROGRAM}, folder, answering);
+        const FirstPage dialog =
+            first_page_of({"dialog", "--msgbox", "Trevalo, 1940.", "8", "40"}, folder, answering);
+        if (trevalo.seconds < 0 || dialog.seconds <= 0) {
+            state.SkipWithError("could not start trevalo or dialog in a pseudo-terminal");
+            return;
+        }
+        state.SetIterationTime(trevalo.seconds);
+        state.counters["trevalo_ms"] = trevalo.seconds * 1000.0;
+        state.counters["dialog_ms"] = dialog.seconds * 1000.0;
+        state.counters["ratio_to_dialog"] = trevalo.seconds / dialog.seconds;
+        // Processor time, which a busy machine changes less than the time to the last byte.
+        state.counters["trevalo_cpu_ms"] = trevalo.cpu_seconds * 1000.0;
+        state.counters["dialog_cpu_ms"] = dialog.cpu_seconds * 1000.0;
+    }
+}
+void BM_FirstPageAnsweringTerminal(benchmark::State& state) {
+    first_page(state, true);
+}
+void BM_FirstPageSilentTerminal(benchmark::State& state) {
+    first_page(state, false);
+}
+BENCHMARK(BM_FirstPageAnsweringTerminal)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPageSilentTerminal)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trevalo

@@ -10,10 +10,11 @@ purpose=${1:-test}
 # TREVALO_WINDOWS=0.
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libncurses-dev libxxhash-dev libstb-dev)
 if [ "$purpose" = test ]; then
-  # dosbox: the end-to-end tests start a real DOS program in it, drawing to no display.
-  # bash-completion: the shell completion's test loads it as an interactive bash does.
+  # dosbox: the end-to-end tests start a real DOS program in it, drawing to no display. dialog:
+  # the terminal benchmark's measure of a first page. bash-completion: the shell completion's test
+  # loads it as an interactive bash does.
   packages+=(libpng-dev clang clang-format clang-tidy libclang-rt-14-dev googletest libgtest-dev
-             libgmock-dev libbenchmark-dev libvterm-dev tmux screen dpkg-dev dosbox
+             libgmock-dev libbenchmark-dev libvterm-dev tmux screen dpkg-dev dosbox dialog
              bash-completion)
   if [ "${TREVALO_WINDOWS:-1}" = 1 ]; then
     # groff-base: the manual pages as text for the Windows zip.

@@ -7,12 +7,6 @@
 #include "platform/pc_clock.hpp"
 
 namespace trevalo {
-namespace {
-
-// A lone ESC is the Escape key when no byte follows it within this time.
-constexpr std::int64_t escape_timeout_ns = 50'000'000;
-
-}  // namespace
 
 std::int64_t monotonic_nanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -23,7 +17,7 @@ std::int64_t monotonic_nanoseconds() {
 void KeyInput::feed(std::string_view bytes) {
     m_decoder.feed(bytes);
     if (m_decoder.waiting_for_more()) {
-        m_sequence_started_ns = monotonic_nanoseconds();
+        m_sequence_started_ns = m_clock();
     }
 }
 
@@ -39,7 +33,9 @@ std::optional<std::int64_t> KeyInput::settle_pending(std::int64_t now_ns) {
     if (!m_decoder.waiting_for_more()) {
         return std::nullopt;
     }
-    const std::int64_t left = m_sequence_started_ns + escape_timeout_ns - now_ns;
+    const std::int64_t give_up_ns =
+        std::max(m_sequence_started_ns + escape_timeout_ns, m_answers_until_ns.value_or(0));
+    const std::int64_t left = give_up_ns - now_ns;
     if (left <= 0) {
         m_decoder.finish_pending();
         return std::nullopt;
@@ -57,7 +53,7 @@ InputEvent KeyInput::wait_for_key(std::optional<Ticks> deadline, const Pump& pum
         if (m_closed) {
             return InputEvent{InputStatus::Closed, {}};
         }
-        const std::int64_t now_ns = monotonic_nanoseconds();
+        const std::int64_t now_ns = m_clock();
         int timeout_ms = -1;
         if (deadline_ns) {
             if (now_ns >= *deadline_ns) {
@@ -81,7 +77,7 @@ InputEvent KeyInput::poll_key(const Pump& pump) {
     }
     if (!m_closed) {
         pump(0);
-        settle_pending(monotonic_nanoseconds());
+        settle_pending(m_clock());
     }
     if (const auto key = take_key()) {
         return InputEvent{InputStatus::Key, *key};

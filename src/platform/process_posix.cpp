@@ -81,20 +81,23 @@ private:
 };
 
 // A captured file command runs while the terminal stays raw, where Ctrl+C is only a byte: for its
-// time the terminal turns Ctrl+C (and nothing else) into the interrupt signal, which ends the
-// command, so the line fails. Without a terminal, or one that already sends signals, nothing
-// changes.
+// time the terminal turns Ctrl+C into the interrupt signal, which ends the command, so the line
+// fails. The suspend key stays as the raw mode has it (it stops the program and the command).
+// Without a terminal, or one whose interrupt key already sends the signal, nothing changes.
 class InterruptKeyWhileCaptured {
 public:
     explicit InterruptKeyWhileCaptured(bool captured) {
-        if (!captured || tcgetattr(STDIN_FILENO, &m_saved) != 0 || (m_saved.c_lflag & ISIG) != 0) {
+        if (!captured || tcgetattr(STDIN_FILENO, &m_saved) != 0 ||
+            ((m_saved.c_lflag & ISIG) != 0 && m_saved.c_cc[VINTR] != _POSIX_VDISABLE)) {
             return;
         }
         termios interrupting = m_saved;
+        if ((m_saved.c_lflag & ISIG) == 0) {
+            interrupting.c_cc[VSUSP] = _POSIX_VDISABLE;  // a raw mode that stops nothing
+        }
         interrupting.c_lflag |= ISIG;
         interrupting.c_cc[VINTR] = 3;  // Ctrl+C
         interrupting.c_cc[VQUIT] = _POSIX_VDISABLE;
-        interrupting.c_cc[VSUSP] = _POSIX_VDISABLE;
         m_active = tcsetattr(STDIN_FILENO, TCSANOW, &interrupting) == 0;
     }
     ~InterruptKeyWhileCaptured() {

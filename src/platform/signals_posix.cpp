@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,8 +36,14 @@ std::size_t g_restore_size = 0;
 char g_take_over[128];
 std::size_t g_take_over_size = 0;
 
-// A file command running with its output captured: ended with the program, so it never outlives it.
+// A file command running with its output captured: ended with the program, so it never outlives it,
+// and stopped with it.
 volatile sig_atomic_t g_file_command = 0;
+
+// The time the program has spent stopped, which the front end's clock leaves out so that a pause
+// keeps the running time it had left. Only the stop handler adds to it.
+std::atomic<std::int64_t> g_stopped_ns{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "read and written in a handler");
 
 int g_resize_pipe[2] = {-1, -1};
 bool g_installed = false;
@@ -112,15 +119,46 @@ void on_resize(int /*number*/) {
     errno = saved_errno;
 }
 
-// Stopped from outside (Ctrl+Z arrives as a key, so only kill sends this): the shell gets its
-// terminal back while the program is stopped, and the program takes it again when continued.
+std::int64_t monotonic_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Continued while another process group has the terminal (the shell's bg): the terminal is not
+// taken from it; the program stops again until it is brought to the foreground.
+void wait_for_the_foreground() {
+    for (pid_t foreground = tcgetpgrp(g_input_fd); foreground >= 0 && foreground != getpgrp();
+         foreground = tcgetpgrp(g_input_fd)) {
+        raise(SIGSTOP);
+    }
+}
+
+// Stopped by the terminal's suspend key (Ctrl+Z) or from outside: the shell gets its terminal back
+// while the program is stopped, a file command it runs stops with it, and when continued the
+// program takes the terminal again as it was (raw, or with the interrupt key of a file command)
+// and has the screen repainted.
 void on_stop(int /*number*/) {
     const int saved_errno = errno;
     const bool holding = g_holding != 0;
+    termios in_force{};
+    const bool settings_read = holding && tcgetattr(g_input_fd, &in_force) == 0;
     restore_terminal();
+    const auto command = static_cast<pid_t>(g_file_command);
+    if (command > 0) {
+        kill(command, SIGSTOP);
+    }
+    const std::int64_t stopped_at = monotonic_ns();
     raise(SIGSTOP);
     if (holding) {
-        tcsetattr(g_input_fd, TCSANOW, &g_raw);
+        wait_for_the_foreground();
+    }
+    g_stopped_ns.fetch_add(monotonic_ns() - stopped_at);
+    if (command > 0) {
+        kill(command, SIGCONT);
+    }
+    if (holding) {
+        tcsetattr(g_input_fd, TCSANOW, settings_read ? &in_force : &g_raw);
         write_all(g_take_over, g_take_over_size);
         g_holding = 1;
         report_resize();
@@ -246,6 +284,10 @@ void release_terminal() {
 
 void watch_file_command(int process_id) {
     g_file_command = process_id;
+}
+
+std::int64_t stopped_nanoseconds() {
+    return g_stopped_ns.load();
 }
 
 bool take_resize() {

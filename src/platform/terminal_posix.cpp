@@ -1,5 +1,6 @@
-// The terminal front end on POSIX terminals: raw mode, the alternate screen, diffed frames, keys
-// read with poll(), and the terminal given back on every way out.
+// The terminal on POSIX systems: raw mode (with the terminal's suspend key left to stop the
+// program), keys read with poll(), the window's size, and the signal handlers that give the
+// terminal back on every way out.
 #include <errno.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -8,50 +9,19 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/key_input.hpp"
-#include "platform/pc_clock.hpp"
 #include "platform/terminal_frontend.hpp"
 #include "platform/terminal_signals.hpp"
 #include "platform/terminfo.hpp"
-#include "terminal/terminal_renderer.hpp"
 #include "terminal/terminal_traits.hpp"
 
 namespace trevalo {
 namespace {
-
-// Alternate screen, autowrap off (so the last cell of the screen never scrolls it), cursor hidden
-// until the first frame places it.
-constexpr std::string_view take_over_sequence = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-// Colours reset, cursor shown, autowrap on, main screen back. Frames are written whole, so no
-// synchronized output is left begun.
-constexpr std::string_view give_back_sequence = "\x1b[m\x1b[?25h\x1b[?7h\x1b[?1049l";
-// A signal may cut a frame short, inside its synchronized output: the handlers end it too.
-constexpr std::string_view end_synchronized_output = "\x1b[?2026l";
-
-// How long the terminal has to answer the queries at start; no answer means no pictures. Every
-// common terminal answers the last query at once, which ends the wait; the limit leaves time to a
-// terminal that is still starting, and is what one that never answers costs.
-constexpr std::int64_t query_timeout_ns = 1'000'000'000;
-constexpr std::uint32_t kitty_query_id = 1;
-// kitty graphics query, cell size in pixels, then primary device attributes: every terminal
-// answers the last, and answers in order, so its answer ends the wait.
-constexpr std::string_view capability_query =
-    "\x1b_Gi=1,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-    "\x1b[16t"
-    "\x1b[c";
-// Asked before the others when nothing says how many colours there are: a terminal with the
-// 256-colour palette tells the colour of entry 248.
-constexpr int palette_query_index = 248;
-constexpr std::string_view palette_query = "\x1b]4;248;?\x1b\\";
-
-using pc_clock::milliseconds_until;
-using pc_clock::ticks_from_nanoseconds;
 
 void write_all(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -74,6 +44,21 @@ std::string_view environment(const char* name) {
     return value == nullptr ? std::string_view{} : std::string_view(value);
 }
 
+// Every variable the terminal is judged by, read here and nowhere else.
+TerminalFacts facts_from_environment() {
+    const std::string_view term = environment("TERM");
+    return TerminalFacts{
+        .host = TerminalHost::PosixTerminal,
+        .term = term,
+        .colorterm = environment("COLORTERM"),
+        .colours_choice = environment("TREVALO_COLOURS"),
+        .pictures_choice = environment("TREVALO_PICTURES"),
+        .in_tmux = !environment("TMUX").empty(),
+        .in_screen = !environment("STY").empty(),
+        .terminfo = read_terminfo(term, STDOUT_FILENO),
+    };
+}
+
 // The locale's character set must be UTF-8, or the C locale's (which is written as UTF-8 too).
 std::string check_locale() {
     const char* name = setlocale(LC_CTYPE, "");
@@ -83,159 +68,113 @@ std::string check_locale() {
     return locale_refusal(locale_name, codeset);
 }
 
-}  // namespace
+// The original settings made raw: no echo, no line editing, bytes as they come. Of the keys that
+// send signals only the terminal's suspend key (Ctrl+Z) stays, so that it stops the program as in
+// any full-screen program and never reaches it as a key; Ctrl+C and Ctrl+\ are keys. Keys typed
+// before a stop are kept.
+termios raw_settings(const termios& original) {
+    termios raw = original;
+    cfmakeraw(&raw);
+    raw.c_lflag |= ISIG | NOFLSH;
+    raw.c_cc[VINTR] = _POSIX_VDISABLE;
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
 
-struct TerminalFrontend::State {
-    int input_fd = STDIN_FILENO;
-    int output_fd = STDOUT_FILENO;
-    termios original{};
-    termios raw{};  // the original settings with cfmakeraw(): no echo, no line editing, no signals
-    bool holding = false;  // raw mode and the alternate screen are in force
-    bool closed = false;
-    int resize_fd = -1;
-    TerminalRenderer renderer;
-    KeyInput keys;
-    // The view last presented, drawn again after a resize. It refers to the console's screens,
-    // which live as long as the console that presents through this front end.
-    std::optional<ConsoleView> last_view;
-    std::string frame;
-    CellPixels queried_cell;      // from the terminal's answer at start, 0 x 0 without one
-    bool has_palette256 = false;  // the terminal told a colour of the 256-colour palette
+class PosixTerminal final : public TerminalDevice {
+public:
+    PosixTerminal(const termios& original, int resize_fd)
+        : m_original(original), m_raw(raw_settings(original)), m_resize_fd(resize_fd) {}
 
-    void take_over() {
-        tcsetattr(input_fd, TCSADRAIN, &raw);
-        arm_signal_handlers();
-        write_all(output_fd, take_over_sequence);
-        holding = true;
-        renderer.invalidate();
-        update_size();
+    std::int64_t now_ns() override {
+        return monotonic_nanoseconds() - terminal_signals::stopped_nanoseconds();
     }
 
-    // What the signal handlers send when the program is ended from outside: the same as
-    // give_back(), prepared beforehand because a handler may not build strings.
-    void arm_signal_handlers() {
-        std::string restore(end_synchronized_output);
-        restore += renderer.release_sequence();
-        restore += give_back_sequence;
-        terminal_signals::hold_terminal(input_fd, output_fd, original, raw, restore,
-                                        take_over_sequence);
-    }
+    void write(std::string_view bytes) override { write_all(m_output_fd, bytes); }
 
-    void give_back() {
-        if (!holding) {
-            return;
-        }
-        std::string restore = renderer.release_sequence();
-        restore += give_back_sequence;
-        write_all(output_fd, restore);
-        tcsetattr(input_fd, TCSADRAIN, &original);
-        terminal_signals::release_terminal();
-        holding = false;
-    }
-
-    void update_size() {
-        TerminalSize size;  // 80 x 25 when the terminal does not say
-        winsize window{};
-        CellPixels cell;
-        if (ioctl(output_fd, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
-            size.columns = window.ws_col;
-            size.rows = window.ws_row;
-            cell = cell_pixels_from_window(size.columns, size.rows, window.ws_xpixel,
-                                           window.ws_ypixel);
-        }
-        // The terminal's own answer is exact; the window's pixels may hold a border or part cell.
-        if (queried_cell.width > 0 && queried_cell.height > 0) {
-            cell = queried_cell;
-        }
-        size.cell_width_pixels = cell.width;
-        size.cell_height_pixels = cell.height;
-        renderer.set_size(size);  // a new size repaints everything
-    }
-
-    // After a resize (or a stop and continue): the terminal's content is unknown, paint it all.
-    void repaint() {
-        renderer.invalidate();
-        update_size();
-        draw();
-    }
-
-    void draw() {
-        if (!holding || !last_view) {
-            return;
-        }
-        frame.clear();
-        renderer.render(*last_view, frame);
-        write_all(output_fd, frame);
-    }
-
-    // Waits up to timeout_ms (-1: without limit) for input or a resize, and handles what came.
-    // After a resize the last view is drawn again at once.
-    void pump(int timeout_ms) {
-        pollfd descriptors[2] = {{input_fd, POLLIN, 0}, {resize_fd, POLLIN, 0}};
-        const nfds_t count = resize_fd >= 0 ? 2 : 1;
+    DeviceInput read(int timeout_ms) override {
+        DeviceInput input;
+        pollfd descriptors[2] = {{m_input_fd, POLLIN, 0}, {m_resize_fd, POLLIN, 0}};
+        const nfds_t count = m_resize_fd >= 0 ? 2 : 1;
         const int ready = poll(descriptors, count, timeout_ms);
         if (ready < 0) {
-            if (errno != EINTR && errno != EAGAIN) {
-                keys.close();  // poll cannot wait on the terminal: no key will come
-            }
-            return;
+            // Interrupted (a stop, a resize) is no input; otherwise no key will come.
+            input.closed = errno != EINTR && errno != EAGAIN;
+            input.resized = terminal_signals::take_resize();
+            return input;
         }
-        if (count == 2 && (descriptors[1].revents & POLLIN) != 0 &&
-            terminal_signals::take_resize()) {
-            repaint();
-        }
+        input.resized =
+            count == 2 && (descriptors[1].revents & POLLIN) != 0 && terminal_signals::take_resize();
         if ((descriptors[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) {
-            return;
+            return input;
         }
         char buffer[4096];
-        const ssize_t size = read(input_fd, buffer, sizeof buffer);
+        const ssize_t size = ::read(m_input_fd, buffer, sizeof buffer);
         if (size > 0) {
-            keys.feed(std::string_view(buffer, static_cast<std::size_t>(size)));
+            input.bytes.assign(buffer, static_cast<std::size_t>(size));
         } else if (size == 0 || (errno != EINTR && errno != EAGAIN)) {
-            keys.close();  // end of file, or the terminal hung up (EIO)
+            input.closed = true;  // end of file, or the terminal hung up (EIO)
         }
+        return input;
     }
 
-    // Asks the terminal which picture protocols it speaks (and, when `palette` is set, whether it
-    // has 256 colours); keys typed meanwhile are kept.
-    PictureProtocol query_pictures(bool palette) {
-        if (palette) {
-            write_all(output_fd, palette_query);
+    bool take_resize() override { return terminal_signals::take_resize(); }
+
+    TerminalSize window_size() override {
+        TerminalSize size;  // 80 x 25 when the terminal does not say
+        winsize window{};
+        if (ioctl(m_output_fd, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 &&
+            window.ws_row > 0) {
+            size.columns = window.ws_col;
+            size.rows = window.ws_row;
+            const CellPixels cell = cell_pixels_from_window(size.columns, size.rows,
+                                                            window.ws_xpixel, window.ws_ypixel);
+            size.cell_width_pixels = cell.width;
+            size.cell_height_pixels = cell.height;
         }
-        write_all(output_fd, capability_query);
-        const std::int64_t deadline = monotonic_nanoseconds() + query_timeout_ns;
-        bool kitty = false;
-        std::optional<std::vector<int>> attributes;
-        while (!attributes && !keys.closed()) {
-            const std::int64_t left = deadline - monotonic_nanoseconds();
-            if (left <= 0) {
-                break;
-            }
-            pump(milliseconds_until(left));
-            while (auto report = keys.decoder().next_report()) {
-                if (kitty_graphics_accepted(*report, kitty_query_id)) {
-                    kitty = true;
-                } else if (auto found = primary_device_attributes(*report)) {
-                    attributes = std::move(found);
-                } else if (auto cell = cell_size_report(*report)) {
-                    queried_cell = *cell;
-                } else if (palette_colour_report(*report, palette_query_index)) {
-                    has_palette256 = true;
-                }
-            }
-        }
-        if (kitty) {
-            return PictureProtocol::Kitty;
-        }
-        if (attributes &&
-            std::find(attributes->begin(), attributes->end(), 4) != attributes->end()) {
-            return PictureProtocol::Sixel;
-        }
-        return PictureProtocol::HalfBlocks;
+        return size;
     }
+
+    void take(std::string_view take_over, std::string_view restore) override {
+        m_take_over = take_over;
+        tcsetattr(m_input_fd, TCSADRAIN, &m_raw);
+        rearm(restore);
+        write(take_over);
+    }
+
+    // What the signal handlers send when the program is ended or stopped from outside, prepared
+    // beforehand because a handler may not build strings.
+    void rearm(std::string_view restore) override {
+        terminal_signals::hold_terminal(m_input_fd, m_output_fd, m_original, m_raw, restore,
+                                        m_take_over);
+    }
+
+    void give_back(std::string_view restore) override {
+        write(restore);
+        tcsetattr(m_input_fd, TCSADRAIN, &m_original);
+        terminal_signals::release_terminal();
+    }
+
+    // What another program left unread is read by the next prompt, as a command interpreter does.
+    void discard_input() override {}
+
+    void close() override {
+        terminal_signals::uninstall();
+        m_resize_fd = -1;
+    }
+
+private:
+    int m_input_fd = STDIN_FILENO;
+    int m_output_fd = STDOUT_FILENO;
+    termios m_original;
+    termios m_raw;
+    int m_resize_fd;
+    std::string m_take_over;
 };
 
-TerminalFrontend::TerminalFrontend() : m_state(std::make_unique<State>()) {}
+}  // namespace
 
 std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error,
                                                          ExitStatus& exit_status) {
@@ -248,111 +187,20 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error,
         error = "standard output is not a terminal; start trevalo in a terminal";
         return nullptr;
     }
-    const std::string_view term = environment("TERM");
-    const TerminalVerdict verdict = judge_terminal(TerminalFacts{
-        .term = term,
-        .colorterm = environment("COLORTERM"),
-        .colours_choice = environment("TREVALO_COLOURS"),
-        .pictures_choice = environment("TREVALO_PICTURES"),
-        .in_tmux = !environment("TMUX").empty(),
-        .in_screen = !environment("STY").empty(),
-        .terminfo = read_terminfo(term, STDOUT_FILENO),
-    });
+    const TerminalVerdict verdict = judge_terminal(facts_from_environment());
     error = verdict.refusal.empty() ? check_locale() : verdict.refusal;
     if (!error.empty()) {
         exit_status = ExitStatus::UnsuitableTerminal;
         return nullptr;
     }
-    std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend());
-    State& state = *frontend->m_state;
-    if (tcgetattr(state.input_fd, &state.original) != 0) {
+    termios original{};
+    if (tcgetattr(STDIN_FILENO, &original) != 0) {
         error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
         return nullptr;
     }
-    state.raw = state.original;
-    cfmakeraw(&state.raw);
-    state.raw.c_cc[VMIN] = 1;
-    state.raw.c_cc[VTIME] = 0;
-    TerminalTraits traits = verdict.traits;
-    state.resize_fd = terminal_signals::install();
-    state.renderer = TerminalRenderer(traits.depth, PictureProtocol::HalfBlocks, traits.erase);
-    state.take_over();
-
-    PictureProtocol pictures = PictureProtocol::HalfBlocks;
-    switch (traits.pictures) {
-        case PictureChoice::Ask:
-            pictures = state.query_pictures(traits.ask_palette);
-            break;
-        case PictureChoice::HalfBlocks:
-            break;
-        case PictureChoice::Kitty:
-            pictures = PictureProtocol::Kitty;
-            break;
-        case PictureChoice::Sixel:
-            pictures = PictureProtocol::Sixel;
-            break;
-    }
-    if (state.has_palette256) {
-        traits.depth = ColourDepth::Palette256;
-    }
-    if (pictures != PictureProtocol::HalfBlocks || state.has_palette256) {
-        state.renderer = TerminalRenderer(traits.depth, pictures, traits.erase);
-        state.update_size();
-        state.arm_signal_handlers();  // so that pictures are removed on the way out too
-    }
-    return frontend;
-}
-
-TerminalFrontend::~TerminalFrontend() {
-    close();
-}
-
-void TerminalFrontend::close() {
-    State& state = *m_state;
-    if (state.closed) {
-        return;
-    }
-    state.give_back();
-    terminal_signals::uninstall();
-    state.resize_fd = -1;
-    state.closed = true;
-}
-
-void TerminalFrontend::suspend() {
-    m_state->give_back();
-}
-
-void TerminalFrontend::resume() {
-    State& state = *m_state;
-    if (state.holding || state.closed) {
-        return;
-    }
-    terminal_signals::take_resize();  // the size is read afresh anyway
-    state.take_over();                // and the next frame repaints everything
-}
-
-void TerminalFrontend::present(const ConsoleView& view) {
-    State& state = *m_state;
-    state.last_view.emplace(view);
-    if (terminal_signals::take_resize()) {
-        state.repaint();
-    } else {
-        state.draw();
-    }
-}
-
-Ticks TerminalFrontend::now() {
-    return ticks_from_nanoseconds(monotonic_nanoseconds());
-}
-
-InputEvent TerminalFrontend::wait_for_key(std::optional<Ticks> deadline) {
-    State& state = *m_state;
-    return state.keys.wait_for_key(deadline, [&](int timeout_ms) { state.pump(timeout_ms); });
-}
-
-InputEvent TerminalFrontend::poll_key() {
-    State& state = *m_state;
-    return state.keys.poll_key([&](int timeout_ms) { state.pump(timeout_ms); });
+    const int resize_fd = terminal_signals::install();
+    return std::make_unique<TerminalFrontend>(std::make_unique<PosixTerminal>(original, resize_fd),
+                                              verdict.traits);
 }
 
 }  // namespace trevalo

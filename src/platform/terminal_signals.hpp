@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace trevalo::terminal_signals {
@@ -18,17 +19,22 @@ int install();
 void uninstall();
 
 // From now on a handler that ends the program first writes `restore_sequence` to `output_fd` and
-// sets `original` on `input_fd`. A stop signal (SIGTSTP) does the same before the process stops,
-// and when it continues sets `raw` and writes `take_over_sequence` again, and reports a resize so
-// the screen is repainted. The sequences are copied; they must be short (a few hundred bytes).
+// sets `original` on `input_fd`. A stop signal (SIGTSTP, as the suspend key sends) does the same
+// before the process stops (and stops a file command too), and once the process is continued in
+// the foreground sets again the settings in force at the stop (`raw` if they cannot be read),
+// writes `take_over_sequence` again, and reports a resize so the screen is repainted. The
+// sequences are copied; they must be short (a few hundred bytes).
 void hold_terminal(int input_fd, int output_fd, const termios& original, const termios& raw,
                    std::string_view restore_sequence, std::string_view take_over_sequence);
 // The program gave the terminal back itself: the handlers leave it alone.
 void release_terminal();
 
 // The process of a file command now running with its output captured (0: none). A signal that
-// ends the program ends it too, so that it does not go on alone.
+// ends the program ends it too, so that it does not go on alone; a stop stops it too.
 void watch_file_command(int process_id);
+
+// The time the program has spent stopped since it started, in nanoseconds.
+std::int64_t stopped_nanoseconds();
 
 // Empties the resize descriptor; true when at least one resize (or a continue after a stop) came
 // since the last call: the screen must be repainted.

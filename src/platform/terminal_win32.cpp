@@ -1,5 +1,6 @@
-// The terminal front end on Windows: the console in virtual-terminal mode, so the same renderer and
-// key decoder serve as on other systems; keys read from the console's input records with a timeout.
+// The terminal on Windows: the console in virtual-terminal mode, so the same front end, renderer
+// and key decoder serve as on other systems; keys read from the console's input records with a
+// timeout.
 #include <windows.h>
 
 #include <algorithm>
@@ -8,21 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/cp437.hpp"
 #include "platform/console_events.hpp"
 #include "platform/key_input.hpp"
-#include "platform/pc_clock.hpp"
 #include "platform/terminal_frontend.hpp"
-#include "terminal/terminal_renderer.hpp"
+#include "terminal/terminal_traits.hpp"
 
 namespace trevalo {
 namespace {
-
-// Alternate screen, autowrap off (so the last cell of the screen never scrolls it), cursor hidden
-// until the first frame places it.
-constexpr std::string_view take_over_sequence = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-// Synchronized output off (in case a frame was cut short), colours reset, cursor shown, autowrap
-// on, main screen back.
-constexpr std::string_view give_back_sequence = "\x1b[?2026l\x1b[m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // Output: sequences interpreted, and a line feed that does not return the cursor (as terminals
 // do, so the renderer's moves mean the same). Input: keys as terminal sequences, Ctrl+C a key,
@@ -62,54 +56,68 @@ std::wstring wide_from_utf8(std::string_view bytes) {
     return wide;
 }
 
-void append_utf8(std::string& out, char32_t code_point) {
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-}
-
-bool environment_is(const char* name, std::initializer_list<std::string_view> values) {
+std::string_view environment(const char* name) {
     const char* value = std::getenv(name);
-    if (value == nullptr) {
-        return false;
-    }
-    return std::find(values.begin(), values.end(), std::string_view(value)) != values.end();
+    return value == nullptr ? std::string_view{} : std::string_view(value);
 }
 
-}  // namespace
+// Every variable the console is judged by, read here and nowhere else. The console has no TERM and
+// no terminfo.
+TerminalFacts facts_from_environment() {
+    return TerminalFacts{
+        .host = TerminalHost::WindowsConsole,
+        .colorterm = environment("COLORTERM"),
+        .colours_choice = environment("TREVALO_COLOURS"),
+        .pictures_choice = environment("TREVALO_PICTURES"),
+        .windows_terminal = std::getenv("WT_SESSION") != nullptr,
+    };
+}
 
-struct TerminalFrontend::State {
-    console_events::ConsoleModes original;
-    bool holding = false;  // the console's modes and the alternate screen are in force
-    bool closed = false;
-    TerminalRenderer renderer;
-    KeyInput keys;
-    // The view last presented, drawn again after a resize. It refers to the console's screens,
-    // which live as long as the console that presents through this front end.
-    std::optional<ConsoleView> last_view;
-    std::string frame;
-    wchar_t high_surrogate = 0;  // the first half of a character typed in two records
+class WindowsConsole final : public TerminalDevice {
+public:
+    // Reads the console's modes; false when standard input or output is no console.
+    bool find_console(std::string& error) {
+        m_original.input = GetStdHandle(STD_INPUT_HANDLE);
+        m_original.output = GetStdHandle(STD_OUTPUT_HANDLE);
+        if (GetConsoleMode(m_original.input, &m_original.input_mode) == 0) {
+            error = "standard input is not a console; start trevalo in a console window";
+            return false;
+        }
+        if (GetConsoleMode(m_original.output, &m_original.output_mode) == 0) {
+            error = "standard output is not a console; start trevalo in a console window";
+            return false;
+        }
+        m_original.input_code_page = GetConsoleCP();
+        m_original.output_code_page = GetConsoleOutputCP();
+        return true;
+    }
 
-    void write_all(std::string_view bytes) const {
+    // Sets the modes this program needs; false when the console has no virtual-terminal mode.
+    bool set_modes() const {
+        SetConsoleOutputCP(CP_UTF8);
+        SetConsoleCP(CP_UTF8);
+        return SetConsoleMode(m_original.output, m_original.output_mode | output_mode_wanted) !=
+                   0 &&
+               SetConsoleMode(m_original.input, input_mode_wanted) != 0;
+    }
+
+    void restore_modes() const {
+        SetConsoleMode(m_original.input, m_original.input_mode);
+        SetConsoleMode(m_original.output, m_original.output_mode);
+        SetConsoleCP(m_original.input_code_page);
+        SetConsoleOutputCP(m_original.output_code_page);
+    }
+
+    std::int64_t now_ns() override { return monotonic_nanoseconds(); }
+
+    void write(std::string_view bytes) override {
         const std::wstring wide = wide_from_utf8(bytes);
         std::size_t done = 0;
         while (done < wide.size()) {
             DWORD written = 0;
-            const DWORD chunk =
-                static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16384));
-            if (WriteConsoleW(original.output, wide.data() + done, chunk, &written, nullptr) == 0 ||
+            const auto chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16384));
+            if (WriteConsoleW(m_original.output, wide.data() + done, chunk, &written, nullptr) ==
+                    0 ||
                 written == 0) {
                 return;  // the console has gone; reading will say so
             }
@@ -117,50 +125,42 @@ struct TerminalFrontend::State {
         }
     }
 
-    // Sets the modes this program needs; false when the console has no virtual-terminal mode.
-    bool set_modes() const {
-        SetConsoleOutputCP(CP_UTF8);
-        SetConsoleCP(CP_UTF8);
-        return SetConsoleMode(original.output, original.output_mode | output_mode_wanted) != 0 &&
-               SetConsoleMode(original.input, input_mode_wanted) != 0;
-    }
-
-    void take_over() {
-        set_modes();
-        arm_event_handler();
-        write_all(take_over_sequence);
-        holding = true;
-        renderer.invalidate();
-        update_size();
-    }
-
-    // What the event handler sends when the program is ended from outside: the same as
-    // give_back(), prepared beforehand.
-    void arm_event_handler() {
-        std::string restore = renderer.release_sequence();
-        restore += give_back_sequence;
-        console_events::hold_console(original, restore);
-    }
-
-    void give_back() {
-        if (!holding) {
-            return;
+    DeviceInput read(int timeout_ms) override {
+        DeviceInput input;
+        const DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms);
+        const DWORD ready = WaitForSingleObject(m_original.input, wait);
+        if (ready == WAIT_TIMEOUT) {
+            return input;
         }
-        console_events::release_console();
-        std::string restore = renderer.release_sequence();
-        restore += give_back_sequence;
-        write_all(restore);
-        SetConsoleMode(original.input, original.input_mode);
-        SetConsoleMode(original.output, original.output_mode);
-        SetConsoleCP(original.input_code_page);
-        SetConsoleOutputCP(original.output_code_page);
-        holding = false;
+        DWORD available = 0;
+        if (ready != WAIT_OBJECT_0 ||
+            GetNumberOfConsoleInputEvents(m_original.input, &available) == 0) {
+            input.closed = true;  // the console cannot be waited on: no key will come
+            return input;
+        }
+        if (available == 0) {
+            return input;
+        }
+        INPUT_RECORD records[256];
+        DWORD count = 0;
+        if (ReadConsoleInputW(m_original.input, records, std::min<DWORD>(available, 256), &count) ==
+            0) {
+            input.closed = true;
+            return input;
+        }
+        for (DWORD index = 0; index < count; ++index) {
+            input.resized = take_record(records[index], input.bytes) || input.resized;
+        }
+        return input;
     }
 
-    void update_size() {
+    // Size changes come with the input records.
+    bool take_resize() override { return false; }
+
+    TerminalSize window_size() override {
         TerminalSize size;  // 80 x 25 when the console does not say
         CONSOLE_SCREEN_BUFFER_INFO info{};
-        if (GetConsoleScreenBufferInfo(original.output, &info) != 0) {
+        if (GetConsoleScreenBufferInfo(m_original.output, &info) != 0) {
             const int columns = info.srWindow.Right - info.srWindow.Left + 1;
             const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
             if (columns > 0 && rows > 0) {
@@ -168,25 +168,32 @@ struct TerminalFrontend::State {
                 size.rows = rows;
             }
         }
-        renderer.set_size(size);  // a new size repaints everything
+        return size;
     }
 
-    // After a resize: the console's content is unknown, paint it all.
-    void repaint() {
-        renderer.invalidate();
-        update_size();
-        draw();
+    void take(std::string_view take_over, std::string_view restore) override {
+        set_modes();
+        rearm(restore);
+        write(take_over);
     }
 
-    void draw() {
-        if (!holding || !last_view) {
-            return;
-        }
-        frame.clear();
-        renderer.render(*last_view, frame);
-        write_all(frame);
+    // What the event handler sends when the program is ended from outside, prepared beforehand.
+    void rearm(std::string_view restore) override {
+        console_events::hold_console(m_original, restore);
     }
 
+    void give_back(std::string_view restore) override {
+        console_events::release_console();
+        write(restore);
+        restore_modes();
+    }
+
+    // What the game left unread in the console's input is not for this program.
+    void discard_input() override { FlushConsoleInputBuffer(m_original.input); }
+
+    void close() override { console_events::uninstall(); }
+
+private:
     // One input record as the bytes a terminal would have sent; true when the window changed size.
     bool take_record(const INPUT_RECORD& record, std::string& bytes) {
         if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
@@ -196,8 +203,19 @@ struct TerminalFrontend::State {
             return false;
         }
         const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-        const wchar_t unit = key.uChar.UnicodeChar;
         std::string once;
+        if (!key_bytes(key, once)) {
+            return false;
+        }
+        for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) {
+            bytes += once;
+        }
+        return false;
+    }
+
+    // The bytes of one key; false for the first half of a character typed in two records.
+    bool key_bytes(const KEY_EVENT_RECORD& key, std::string& once) {
+        const wchar_t unit = key.uChar.UnicodeChar;
         if (unit == 0) {
             const auto* found = std::find_if(
                 virtual_key_sequences.begin(), virtual_key_sequences.end(),
@@ -206,165 +224,45 @@ struct TerminalFrontend::State {
                 once = found->sequence;
             }
         } else if (unit >= 0xD800 && unit < 0xDC00) {
-            high_surrogate = unit;
+            m_high_surrogate = unit;
             return false;
         } else if (unit >= 0xDC00 && unit < 0xE000) {
-            if (high_surrogate != 0) {
+            if (m_high_surrogate != 0) {
                 append_utf8(once, 0x10000 +
-                                      ((static_cast<char32_t>(high_surrogate) - 0xD800) << 10) +
+                                      ((static_cast<char32_t>(m_high_surrogate) - 0xD800) << 10) +
                                       (static_cast<char32_t>(unit) - 0xDC00));
             }
-            high_surrogate = 0;
+            m_high_surrogate = 0;
         } else {
             append_utf8(once, static_cast<char32_t>(unit));
         }
-        for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) {
-            bytes += once;
-        }
-        return false;
+        return true;
     }
 
-    // Waits up to timeout_ms (-1: without limit) for input or a resize, and handles what came.
-    // After a resize the last view is drawn again at once.
-    void pump(int timeout_ms) {
-        const DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms);
-        const DWORD ready = WaitForSingleObject(original.input, wait);
-        if (ready == WAIT_TIMEOUT) {
-            return;
-        }
-        DWORD available = 0;
-        if (ready != WAIT_OBJECT_0 ||
-            GetNumberOfConsoleInputEvents(original.input, &available) == 0) {
-            keys.close();  // the console cannot be waited on: no key will come
-            return;
-        }
-        if (available == 0) {
-            return;
-        }
-        INPUT_RECORD records[256];
-        DWORD count = 0;
-        if (ReadConsoleInputW(original.input, records, std::min<DWORD>(available, 256), &count) ==
-            0) {
-            keys.close();
-            return;
-        }
-        std::string bytes;
-        bool resized = false;
-        for (DWORD index = 0; index < count; ++index) {
-            resized = take_record(records[index], bytes) || resized;
-        }
-        if (resized) {
-            repaint();
-        }
-        if (!bytes.empty()) {
-            keys.feed(bytes);
-        }
-    }
+    console_events::ConsoleModes m_original;
+    wchar_t m_high_surrogate = 0;  // the first half of a character typed in two records
 };
 
-TerminalFrontend::TerminalFrontend() : m_state(std::make_unique<State>()) {}
+}  // namespace
 
 std::unique_ptr<TerminalFrontend> TerminalFrontend::open(std::string& error,
                                                          ExitStatus& exit_status) {
-    std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend());
-    State& state = *frontend->m_state;
-    console_events::ConsoleModes& original = state.original;
-    original.input = GetStdHandle(STD_INPUT_HANDLE);
-    original.output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (GetConsoleMode(original.input, &original.input_mode) == 0) {
-        error = "standard input is not a console; start trevalo in a console window";
+    auto console = std::make_unique<WindowsConsole>();
+    if (!console->find_console(error)) {
         exit_status = ExitStatus::Usage;
         return nullptr;
     }
-    if (GetConsoleMode(original.output, &original.output_mode) == 0) {
-        error = "standard output is not a console; start trevalo in a console window";
-        exit_status = ExitStatus::Usage;
-        return nullptr;
-    }
-    original.input_code_page = GetConsoleCP();
-    original.output_code_page = GetConsoleOutputCP();
-    if (!state.set_modes()) {
-        SetConsoleMode(original.output, original.output_mode);
-        SetConsoleMode(original.input, original.input_mode);
-        SetConsoleCP(original.input_code_page);
-        SetConsoleOutputCP(original.output_code_page);
+    if (!console->set_modes()) {
+        console->restore_modes();
         error =
             "this console has no virtual-terminal mode; use Windows Terminal or Windows 10 or "
             "later";
         exit_status = ExitStatus::UnsuitableTerminal;
         return nullptr;
     }
-    // Windows Terminal names its session; it shows 24-bit colour whatever COLORTERM says.
-    const ColourDepth depth =
-        environment_is("COLORTERM", {"truecolor", "24bit"}) || std::getenv("WT_SESSION") != nullptr
-            ? ColourDepth::TrueColour
-            : ColourDepth::Standard;
+    const TerminalVerdict verdict = judge_terminal(facts_from_environment());
     console_events::install();
-    state.renderer = TerminalRenderer(depth, PictureProtocol::HalfBlocks);
-    state.take_over();
-
-    // Pictures are half blocks unless chosen by hand (Windows Terminal 1.22 and later draws
-    // sixels). The console is not asked: a console that emulates one on a terminal (Wine's, for
-    // one) passes answers that come late on as typed keys, and the Windows console knows no kitty.
-    PictureProtocol pictures = PictureProtocol::HalfBlocks;
-    if (environment_is("TREVALO_PICTURES", {"kitty"})) {
-        pictures = PictureProtocol::Kitty;
-    } else if (environment_is("TREVALO_PICTURES", {"sixel"})) {
-        pictures = PictureProtocol::Sixel;
-    }
-    if (pictures != PictureProtocol::HalfBlocks) {
-        state.renderer = TerminalRenderer(depth, pictures);
-        state.update_size();
-        state.arm_event_handler();  // so that pictures are removed on the way out too
-    }
-    return frontend;
-}
-
-TerminalFrontend::~TerminalFrontend() {
-    close();
-}
-
-void TerminalFrontend::close() {
-    State& state = *m_state;
-    if (state.closed) {
-        return;
-    }
-    state.give_back();
-    console_events::uninstall();
-    state.closed = true;
-}
-
-void TerminalFrontend::suspend() {
-    m_state->give_back();
-}
-
-void TerminalFrontend::resume() {
-    State& state = *m_state;
-    if (state.holding || state.closed) {
-        return;
-    }
-    FlushConsoleInputBuffer(state.original.input);  // what the game left unread is not for us
-    state.take_over();                              // and the next frame repaints everything
-}
-
-void TerminalFrontend::present(const ConsoleView& view) {
-    State& state = *m_state;
-    state.last_view.emplace(view);
-    state.draw();
-}
-
-Ticks TerminalFrontend::now() {
-    return pc_clock::ticks_from_nanoseconds(monotonic_nanoseconds());
-}
-
-InputEvent TerminalFrontend::wait_for_key(std::optional<Ticks> deadline) {
-    State& state = *m_state;
-    return state.keys.wait_for_key(deadline, [&](int timeout_ms) { state.pump(timeout_ms); });
-}
-
-InputEvent TerminalFrontend::poll_key() {
-    State& state = *m_state;
-    return state.keys.poll_key([&](int timeout_ms) { state.pump(timeout_ms); });
+    return std::make_unique<TerminalFrontend>(std::move(console), verdict.traits);
 }
 
 }  // namespace trevalo

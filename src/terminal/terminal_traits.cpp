@@ -1,10 +1,35 @@
 // Choosing colours, erasing and pictures for a terminal from its environment and terminfo entry.
 #include "terminal/terminal_traits.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace trevalo {
 namespace {
+
+// Terminals whose own documentation states how they draw pictures, by the TERM they set: chosen
+// without asking. Variables a terminal's children inherit (KITTY_WINDOW_ID, TERM_PROGRAM) are no
+// such statement: a terminal started from another one keeps them. To add a terminal: the TERM its
+// documentation gives and what it draws.
+struct KnownTerminal {
+    std::string_view term;
+    PictureChoice pictures;
+};
+// clang-format off
+constexpr std::array<KnownTerminal, 10> known_terminals{{
+    {"xterm-kitty",     PictureChoice::Kitty},       // kitty: its own graphics protocol
+    {"foot",            PictureChoice::Sixel},       // foot: sixels
+    {"foot-direct",     PictureChoice::Sixel},
+    {"foot-extra",      PictureChoice::Sixel},
+    {"mlterm",          PictureChoice::Sixel},       // mlterm: sixels
+    {"mlterm-256color", PictureChoice::Sixel},
+    {"wezterm",         PictureChoice::Sixel},       // WezTerm: sixels (its kitty images are partial)
+    // Consoles without pictures that show queries they do not understand as text.
+    {"linux",           PictureChoice::HalfBlocks},
+    {"vt100",           PictureChoice::HalfBlocks},
+    {"vt220",           PictureChoice::HalfBlocks},
+}};
+// clang-format on
 
 // tmux and GNU screen turn queries they do not know into a title or a status line, and keep it
 // after the program ends; they are recognised by their variables or by the TERM they set.
@@ -13,18 +38,30 @@ bool in_multiplexer(const TerminalFacts& facts) {
            facts.term.starts_with("tmux");
 }
 
-ColourDepth choose_depth(const TerminalFacts& facts) {
-    if (facts.colours_choice == "16") {
+// The user's own choice of colours, if TREVALO_COLOURS names one.
+std::optional<ColourDepth> chosen_depth(std::string_view choice) {
+    if (choice == "16") {
         return ColourDepth::Standard;
     }
-    if (facts.colours_choice == "256") {
+    if (choice == "256") {
         return ColourDepth::Palette256;
     }
-    if (facts.colours_choice == "24bit") {
+    if (choice == "24bit") {
         return ColourDepth::TrueColour;
+    }
+    return std::nullopt;
+}
+
+ColourDepth choose_depth(const TerminalFacts& facts) {
+    if (const auto chosen = chosen_depth(facts.colours_choice)) {
+        return *chosen;
     }
     if (facts.colorterm == "truecolor" || facts.colorterm == "24bit") {
         return ColourDepth::TrueColour;
+    }
+    if (facts.host == TerminalHost::WindowsConsole) {
+        // Windows Terminal names its session; it shows 24-bit colour whatever COLORTERM says.
+        return facts.windows_terminal ? ColourDepth::TrueColour : ColourDepth::Standard;
     }
     if (facts.term.ends_with("256color") || (facts.terminfo && facts.terminfo->colours >= 256)) {
         return ColourDepth::Palette256;
@@ -39,37 +76,48 @@ PictureChoice choose_pictures(const TerminalFacts& facts) {
     if (facts.pictures_choice == "sixel") {
         return PictureChoice::Sixel;
     }
-    if (facts.pictures_choice == "halfblocks" || in_multiplexer(facts)) {
+    // The Windows console is never asked: Windows Terminal 1.22 and later draws sixels, chosen by
+    // hand.
+    if (facts.pictures_choice == "halfblocks" || facts.host == TerminalHost::WindowsConsole ||
+        in_multiplexer(facts)) {
         return PictureChoice::HalfBlocks;
     }
-    // The consoles known to show queries they do not understand as text are not asked.
-    constexpr std::array<std::string_view, 3> unasked = {"linux", "vt100", "vt220"};
-    for (const std::string_view term : unasked) {
-        if (facts.term == term) {
-            return PictureChoice::HalfBlocks;
-        }
+    const auto* known =
+        std::find_if(known_terminals.begin(), known_terminals.end(),
+                     [&](const KnownTerminal& entry) { return entry.term == facts.term; });
+    return known != known_terminals.end() ? known->pictures : PictureChoice::Ask;
+}
+
+// Neither TERM nor terminfo exists on the Windows console: it places the cursor in its
+// virtual-terminal mode, which opening it has checked.
+std::string refusal(const TerminalFacts& facts) {
+    if (facts.host == TerminalHost::WindowsConsole) {
+        return {};
     }
-    return PictureChoice::Ask;
+    if (facts.term.empty()) {
+        return "TERM is not set; trevalo needs a terminal that can place the cursor";
+    }
+    if (facts.term == "dumb" || (facts.terminfo && !facts.terminfo->addresses_cursor)) {
+        return "TERM=" + std::string(facts.term) +
+               " cannot place the cursor; trevalo needs a terminal that can";
+    }
+    return {};
 }
 
 }  // namespace
 
 TerminalVerdict judge_terminal(const TerminalFacts& facts) {
     TerminalVerdict verdict;
-    if (facts.term.empty()) {
-        verdict.refusal = "TERM is not set; trevalo needs a terminal that can place the cursor";
-        return verdict;
-    }
-    if (facts.term == "dumb" || (facts.terminfo && !facts.terminfo->addresses_cursor)) {
-        verdict.refusal = "TERM=" + std::string(facts.term) +
-                          " cannot place the cursor; trevalo needs a terminal that can";
+    verdict.refusal = refusal(facts);
+    if (!verdict.refusal.empty()) {
         return verdict;
     }
     verdict.traits.depth = choose_depth(facts);
-    // Without a terminfo entry nothing is known of erasing: spaces are always right.
-    verdict.traits.erase = facts.terminfo && facts.terminfo->background_erase
-                               ? BackgroundErase::Kept
-                               : BackgroundErase::Lost;
+    // Without a terminfo entry nothing is known of erasing: spaces are always right. The Windows
+    // console's erase keeps the background.
+    const bool erase_kept = facts.host == TerminalHost::WindowsConsole ||
+                            (facts.terminfo && facts.terminfo->background_erase);
+    verdict.traits.erase = erase_kept ? BackgroundErase::Kept : BackgroundErase::Lost;
     verdict.traits.pictures = choose_pictures(facts);
     verdict.traits.ask_palette = verdict.traits.depth == ColourDepth::Standard &&
                                  facts.colours_choice.empty() &&

@@ -28,7 +28,7 @@ using enum BackgroundErase;
 const TraitsCase traits_cases[] = {
     {"plain xterm",                 {.term = "xterm", .terminfo = xterm_entry},                              Standard,   Kept, PictureChoice::Ask},
     {"xterm with 256 colours",      {.term = "xterm-256color", .terminfo = xterm_256_entry},                 Palette256, Kept, PictureChoice::Ask},
-    {"256 colours by terminfo",     {.term = "foot", .terminfo = TerminfoFacts{256, true, true}},            Palette256, Kept, PictureChoice::Ask},
+    {"256 colours by terminfo",     {.term = "st",   .terminfo = TerminfoFacts{256, true, true}},            Palette256, Kept, PictureChoice::Ask},
     {"256 colours by name only",    {.term = "rxvt-unicode-256color"},                                       Palette256, Lost, PictureChoice::Ask},
     {"true colour",                 {.term = "xterm-256color", .colorterm = "truecolor", .terminfo = xterm_256_entry}, TrueColour, Kept, PictureChoice::Ask},
     {"true colour as 24bit",        {.term = "xterm", .colorterm = "24bit", .terminfo = xterm_entry},        TrueColour, Kept, PictureChoice::Ask},
@@ -44,17 +44,28 @@ const TraitsCase traits_cases[] = {
     {"half blocks chosen",          {.term = "xterm", .pictures_choice = "halfblocks", .terminfo = xterm_entry}, Standard, Kept, PictureChoice::HalfBlocks},
     {"Linux console is not asked",  {.term = "linux", .terminfo = TerminfoFacts{8, true, true}},             Standard,   Kept, PictureChoice::HalfBlocks},
     {"unknown TERM",                {.term = "someterm"},                                                    Standard,   Lost, PictureChoice::Ask},
+    // Terminals whose TERM says what they draw are not asked.
+    {"kitty by its TERM",           {.term = "xterm-kitty", .colorterm = "truecolor", .terminfo = xterm_256_entry}, TrueColour, Kept, PictureChoice::Kitty},
+    {"foot by its TERM",            {.term = "foot", .terminfo = xterm_256_entry},                           Palette256, Kept, PictureChoice::Sixel},
+    {"mlterm by its TERM",          {.term = "mlterm", .terminfo = xterm_256_entry},                         Palette256, Kept, PictureChoice::Sixel},
+    {"kitty's TERM in tmux",        {.term = "xterm-kitty", .in_tmux = true, .terminfo = xterm_256_entry},   Palette256, Kept, PictureChoice::HalfBlocks},
+    {"half blocks chosen in kitty", {.term = "xterm-kitty", .pictures_choice = "halfblocks"},                Standard,   Lost, PictureChoice::HalfBlocks},
+    {"a family's other name asks",  {.term = "xterm-kitty-old", .terminfo = xterm_256_entry},                Palette256, Kept, PictureChoice::Ask},
 };
 // clang-format on
 
+void expect_traits(const TraitsCase& test) {
+    SCOPED_TRACE(test.name);
+    const TerminalVerdict verdict = judge_terminal(test.facts);
+    EXPECT_EQ(verdict.refusal, "");
+    EXPECT_EQ(verdict.traits.depth, test.depth);
+    EXPECT_EQ(verdict.traits.erase, test.erase);
+    EXPECT_EQ(verdict.traits.pictures, test.pictures);
+}
+
 TEST(TerminalTraits, ColoursErasingAndPicturesFollowTheTerminal) {
     for (const TraitsCase& test : traits_cases) {
-        SCOPED_TRACE(test.name);
-        const TerminalVerdict verdict = judge_terminal(test.facts);
-        EXPECT_EQ(verdict.refusal, "");
-        EXPECT_EQ(verdict.traits.depth, test.depth);
-        EXPECT_EQ(verdict.traits.erase, test.erase);
-        EXPECT_EQ(verdict.traits.pictures, test.pictures);
+        expect_traits(test);
     }
 }
 
@@ -80,6 +91,28 @@ TEST(TerminalTraits, ThePaletteIsAskedForOnlyWhereNothingSaysTheColours) {
         EXPECT_EQ(judge_terminal(test.facts).traits.ask_palette, test.asked)
             << test.facts.term << " " << test.facts.colorterm << " " << test.facts.colours_choice
             << " " << test.facts.pictures_choice;
+    }
+}
+
+// The Windows console: no TERM and no terminfo, 24-bit colour in Windows Terminal or by COLORTERM,
+// never asked; the user's settings as everywhere.
+TEST(TerminalTraits, TheWindowsConsoleIsJudgedByItsOwnFacts) {
+    constexpr TerminalHost windows = TerminalHost::WindowsConsole;
+    // clang-format off
+    const TraitsCase cases[] = {
+        {"a plain console",          {.host = windows},                                                   Standard,   Kept, PictureChoice::HalfBlocks},
+        {"Windows Terminal",         {.host = windows, .windows_terminal = true},                         TrueColour, Kept, PictureChoice::HalfBlocks},
+        {"COLORTERM",                {.host = windows, .colorterm = "truecolor"},                         TrueColour, Kept, PictureChoice::HalfBlocks},
+        {"256 colours chosen",       {.host = windows, .colours_choice = "256"},                          Palette256, Kept, PictureChoice::HalfBlocks},
+        {"16 chosen in Windows Terminal", {.host = windows, .colours_choice = "16", .windows_terminal = true}, Standard, Kept, PictureChoice::HalfBlocks},
+        {"sixels chosen",            {.host = windows, .pictures_choice = "sixel"},                       Standard,   Kept, PictureChoice::Sixel},
+        {"kitty chosen",             {.host = windows, .pictures_choice = "kitty"},                       Standard,   Kept, PictureChoice::Kitty},
+        {"a TERM set by hand counts for nothing", {.host = windows, .term = "xterm-256color"},            Standard,   Kept, PictureChoice::HalfBlocks},
+    };
+    // clang-format on
+    for (const TraitsCase& test : cases) {
+        expect_traits(test);
+        EXPECT_FALSE(judge_terminal(test.facts).traits.ask_palette) << test.name;
     }
 }
 

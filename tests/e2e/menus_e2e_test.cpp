@@ -157,6 +157,25 @@ protected:
         std::ifstream(m_game / "hung.pid") >> hung;
         return hung;
     }
+
+    // Ctrl+C ends the hanging copy: the line failed, the report says which, and once a key ends
+    // the report the run ends with status 3.
+    static void interrupt_the_copy(PtySession& session, pid_t hung) {
+        session.send("\x03");
+        ASSERT_TRUE(session.wait_for_text("Hit any key to return to system"))
+            << session.terminal().screen_text();
+        EXPECT_TRUE(
+            shows(session.terminal(), R"(The command line "copy sqn\19Sqn\*.pic .." failed)"))
+            << session.terminal().screen_text();
+        EXPECT_NE(kill(hung, 0), 0) << "the command goes on running";
+        std::optional<ProcessEnd> status;
+        for (int attempt = 0; attempt < 80 && !status; ++attempt) {
+            session.send(arrow_up);
+            status = session.wait_for_exit(std::chrono::milliseconds(250));
+        }
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(status->ended_with(ExitStatus::Refused)) << describe(*status);
+    }
 };
 
 // Ctrl+C while a file command runs ends that command: the line failed, so the game is not
@@ -166,22 +185,50 @@ TEST_F(HangingFileCommand, CtrlCEndsItAndTheRunWithStatusThree) {
     std::optional<PtySession> session;
     const pid_t hung = start_until_the_copy_hangs(session);
     ASSERT_GT(hung, 0) << session->terminal().screen_text();
-    session->send("\x03");
-    ASSERT_TRUE(session->wait_for_text("Hit any key to return to system"))
-        << session->terminal().screen_text();
-    EXPECT_TRUE(shows(session->terminal(), R"(The command line "copy sqn\19Sqn\*.pic .." failed)"))
-        << session->terminal().screen_text();
-    EXPECT_NE(kill(hung, 0), 0) << "the command goes on running";
-    std::optional<ProcessEnd> status;
-    for (int attempt = 0; attempt < 80 && !status; ++attempt) {
-        session->send(arrow_up);
-        status = session->wait_for_exit(std::chrono::milliseconds(250));
-    }
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(status->ended_with(ExitStatus::Refused)) << describe(*status);
+    interrupt_the_copy(*session, hung);
     EXPECT_FALSE(fs::exists(m_game / "TREVALO" / "19.txt"));
     EXPECT_EQ(file(m_game / "KOV.EXE"), game_before);
     expect_settings_given_back(*session);
+}
+
+// The state letter /proc gives a process: 'T' while it is stopped.
+char process_state(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t name_end = text.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= text.size() ? '?' : text[name_end + 2];
+}
+
+// Ctrl+Z while a file command runs stops the command with the program and gives the terminal
+// back; on fg both go on, and Ctrl+C still ends the command.
+TEST_F(HangingFileCommand, CtrlZStopsItWithTheProgramAndFgGoesOn) {
+    std::optional<PtySession> session;
+    const pid_t hung = start_until_the_copy_hangs(session);
+    ASSERT_GT(hung, 0) << session->terminal().screen_text();
+    session->send("\x1a");
+    ASSERT_TRUE(session->wait_for_stop()) << session->terminal().screen_text();
+    // The stop is sent to the command before the program stops itself; a busy machine may take
+    // a moment to carry it out.
+    bool stopped = false;
+    for (int attempt = 0; attempt < 100 && !stopped; ++attempt) {
+        stopped = process_state(hung) == 'T';
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(stopped) << "the command goes on running";
+    EXPECT_FALSE(session->terminal().alternate_screen());
+    expect_settings_given_back(*session);
+
+    session->send_signal(SIGCONT);
+    ASSERT_TRUE(session->wait_until(
+        [](const VirtualTerminal& terminal) { return terminal.alternate_screen(); }));
+    bool running = false;
+    for (int attempt = 0; attempt < 100 && !running; ++attempt) {
+        running = process_state(hung) != 'T';
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(running) << "the command stays stopped";
+
+    interrupt_the_copy(*session, hung);
 }
 
 // Ended from outside, the program ends the file command with it.

@@ -74,7 +74,7 @@ std::string describe(const ProcessEnd& end) {
 }
 
 PtySession::PtySession(const std::filesystem::path& program, const SessionOptions& options)
-    : m_terminal(options.rows, options.columns) {
+    : m_terminal(options.rows, options.columns), m_answering(options.answering) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.columns);
@@ -163,7 +163,7 @@ void PtySession::pump(int timeout_ms) {
         m_terminal.write(bytes);
     }
     const std::string answers = m_terminal.take_answers();
-    if (!answers.empty()) {
+    if (m_answering && !answers.empty()) {
         send(answers);
     }
 }

@@ -32,6 +32,9 @@ struct SessionOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     // Start with SIGHUP ignored, as nohup does.
     bool ignore_hangup = false;
+    // The terminal answers the program's queries as libvterm does; otherwise it never answers, and
+    // a test may send answers itself, late.
+    bool answering = true;
 };
 
 // How the program's process ended.
@@ -95,6 +98,7 @@ private:
     std::string m_output;
     termios m_settings_at_start{};
     std::optional<ProcessEnd> m_exit;
+    bool m_answering = true;
 };
 
 }  // namespace trevalo::testing

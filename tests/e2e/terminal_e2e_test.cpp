@@ -8,8 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/pty_session.hpp"
 #include "e2e/user_steps.hpp"
@@ -367,6 +371,107 @@ TEST_F(TrevaloInTerminal, StoppedFromOutsideGivesTheTerminalBackAndTakesItAgain)
     EXPECT_TRUE(session.wait_for_text("Choose 1-4"));
 }
 
+// What the screen shows, cell by cell: each cell's text and background, and the foreground of the
+// cells that show a character (a blank's foreground cannot be seen).
+std::vector<std::string> seen_screen(const VirtualTerminal& terminal) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= terminal.rows(); ++row) {
+        std::string seen;
+        for (int column = 1; column <= terminal.columns(); ++column) {
+            const SeenCell cell = terminal.cell(row, column);
+            seen += cell.text + "/" + describe(cell.background);
+            if (cell.text != " ") {
+                seen += "/" + describe(cell.foreground);
+            }
+            seen += ' ';
+        }
+        rows.push_back(std::move(seen));
+    }
+    return rows;
+}
+
+// The terminal's suspend key, as a terminal sends it.
+constexpr std::string_view ctrl_z = "\x1a";
+
+// The terminal as the user's shell finds it while the program is stopped.
+void expect_given_back_while_stopped(const PtySession& session) {
+    EXPECT_FALSE(session.terminal().alternate_screen());
+    EXPECT_TRUE(session.terminal().cursor_visible());
+    expect_settings_given_back(session);
+}
+
+// Ctrl+Z at a prompt with a line half typed: the shell gets the terminal; on fg the page is back as
+// it was, the typed line and the cursor included, and Ctrl+Z typed nothing into the line.
+TEST_F(TrevaloInTerminal, CtrlZAtAPromptStopsAndFgRedrawsThePageExactly) {
+    PtySession session(program, options());
+    reach_main_menu(session);
+    session.send("12");
+    ASSERT_TRUE(session.wait_for_text(std::string(mode_prompt) + "12"));
+    const std::vector<std::string> page = seen_screen(session.terminal());
+    const int cursor_column = session.terminal().cursor_column();
+    EXPECT_EQ(cursor_column, static_cast<int>(mode_prompt.size()) + 3);
+
+    session.send(ctrl_z);
+    ASSERT_TRUE(session.wait_for_stop()) << session.terminal().screen_text();
+    expect_given_back_while_stopped(session);
+
+    session.send_signal(SIGCONT);
+    ASSERT_TRUE(session.wait_until([&](const VirtualTerminal& terminal) {
+        return terminal.alternate_screen() && seen_screen(terminal) == page;
+    })) << session.terminal().screen_text();
+    EXPECT_TRUE(session.terminal().cursor_visible());
+    EXPECT_EQ(session.terminal().cursor_row(), 21);
+    EXPECT_EQ(session.terminal().cursor_column(), cursor_column);
+
+    // The line holds what was typed and no more: 12 is refused as a mode.
+    session.send("\r");
+    ASSERT_TRUE(session.wait_for_text("Choose 1-4")) << session.terminal().screen_text();
+    EXPECT_EQ(session.terminal().row_text(21).substr(0, mode_prompt.size() + 3),
+              std::string(mode_prompt) + "12 ");
+}
+
+// Ctrl+Z during the launcher's 2-second pause: the pause neither ends at the key nor counts the
+// time stopped, so after fg its banner stays for the running time it had left.
+TEST_F(TrevaloInTerminal, CtrlZDuringAPauseKeepsItsRemainingRunningTime) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds pause{
+        1922};  // 35 of its 36 ticks: the first may be cut short
+    PtySession session(program, options());
+    reach_main_menu(session);
+    const auto answered = Clock::now();
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for_text("About to launch KOV")) << session.terminal().screen_text();
+    session.send(ctrl_z);
+    ASSERT_TRUE(session.wait_for_stop()) << session.terminal().screen_text();
+    // At most this much of the pause ran before the stop.
+    const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - answered);
+    expect_given_back_while_stopped(session);
+    EXPECT_FALSE(fs::exists(m_game / "game-ran.txt"));
+
+    std::this_thread::sleep_for(pause + std::chrono::milliseconds(500));
+    session.send_signal(SIGCONT);
+    const auto continued = Clock::now();
+    ASSERT_TRUE(session.wait_until([](const VirtualTerminal& terminal) {
+        return terminal.alternate_screen() && shows(terminal, "About to launch KOV");
+    })) << session.terminal().screen_text();
+    // The banner stays for what was left of the pause; then the game starts and the run ends.
+    const auto left = pause - ran - (Clock::now() - continued);
+    if (left > std::chrono::milliseconds(100)) {
+        EXPECT_FALSE(
+            session
+                .wait_for_exit(std::chrono::duration_cast<std::chrono::milliseconds>(left) -
+                               std::chrono::milliseconds(50))
+                .has_value())
+            << "the pause ended early";
+        EXPECT_TRUE(shows(session.terminal(), "About to launch KOV"));
+    }
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->ended_with(ExitStatus::Success)) << describe(*status);
+    EXPECT_TRUE(fs::exists(m_game / "game-ran.txt"));
+    expect_terminal_given_back(session);
+}
+
 TEST_F(TrevaloInTerminal, ClosingTheTerminalEndsTheProgram) {
     for (const bool ignore_hangup : {false, true}) {
         SCOPED_TRACE(ignore_hangup ? "SIGHUP ignored (nohup)" : "SIGHUP as usual");
@@ -409,34 +514,92 @@ TEST_F(TrevaloInTerminal, ResizingRedrawsAtOnceAndATooSmallTerminalShowsANotice)
     EXPECT_TRUE(session.wait_for_text("Choose 1-4"));
 }
 
+// The intro picture in half blocks of 256 colours, 4:3 in the middle of the 80 x 25 cells.
+bool shows_intro_in_half_blocks(const VirtualTerminal& terminal) {
+    int coloured = 0;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 7; column <= 73; ++column) {
+            const SeenColour background = terminal.cell(row, column).background;
+            coloured += background.index >= 16 ? 1 : 0;
+        }
+    }
+    return coloured > 25 * 67 * 9 / 10;
+}
+
+// The quotations page: bright white and light red on blue.
+bool shows_quotations(const VirtualTerminal& terminal) {
+    return terminal.cell(1, 1).background == SeenColour::indexed(4);
+}
+
 TEST_F(TrevaloInTerminal, IntroPictureShowsInHalfBlocksThenTheQuotationsPage) {
     fs::copy_file(demo_picture, m_data / "INTRO.BMP");
     PtySession session(program, options());
     ASSERT_TRUE(session.started());
     // libvterm answers the device attributes query without sixel and ignores the kitty query, so
     // the picture comes in half blocks of 256 colours, 4:3 in the middle of the 80 x 25 cells.
-    const auto picture_shown = [](const VirtualTerminal& terminal) {
-        int coloured = 0;
-        for (int row = 1; row <= 25; ++row) {
-            for (int column = 7; column <= 73; ++column) {
-                const SeenColour background = terminal.cell(row, column).background;
-                coloured += background.index >= 16 ? 1 : 0;
-            }
-        }
-        return coloured > 25 * 67 * 9 / 10;
-    };
-    ASSERT_TRUE(session.wait_until(picture_shown)) << session.terminal().screen_text();
+    ASSERT_TRUE(session.wait_until(shows_intro_in_half_blocks)) << session.terminal().screen_text();
     EXPECT_FALSE(session.terminal().cursor_visible());
     EXPECT_EQ(session.terminal().cell(13, 1).background, SeenColour::terminal_default());
     EXPECT_EQ(session.terminal().cell(13, 80).background, SeenColour::terminal_default());
     EXPECT_NE(session.output().find("\xe2\x96\x80"), std::string::npos) << "no half blocks sent";
 
     // A key ends the picture's wait: the quotations page, bright white and light red on blue.
-    ASSERT_TRUE(session.press_until(arrow_up, [](const VirtualTerminal& terminal) {
-        return terminal.cell(1, 1).background == SeenColour::indexed(4);
-    }));
+    ASSERT_TRUE(session.press_until(arrow_up, shows_quotations));
     reach_main_menu(session);
     EXPECT_EQ(session.terminal().cell(1, 4).text, "╔");
+}
+
+// What xterm as a VT340 answers to the start's queries: its palette's entry 248, its cells of
+// 8 x 16 pixels, and device attributes that name sixels.
+constexpr std::string_view vt340_answers =
+    "\x1b]4;248;rgb:a8a8/a8a8/a8a8\x1b\\\x1b[6;16;8t\x1b[?63;1;2;4;6;9;15;22c";
+
+// What kitty answers: the graphics query accepted, and device attributes without sixels.
+constexpr std::string_view kitty_answers = "\x1b_Gi=1;OK\x1b\\\x1b[6;20;10t\x1b[?62;c";
+
+// A terminal that answers only once the picture shows (a slow line): the picture is drawn again
+// with the protocol the answer names, and the answer ends no wait. (libvterm reads past a kitty
+// image, not a sixel one.)
+TEST_F(TrevaloInTerminal, ALateAnswerRedrawsThePictureOnShowAndTypesNothing) {
+    fs::copy_file(demo_picture, m_data / "INTRO.BMP");
+    SessionOptions silent = options();
+    silent.answering = false;
+    PtySession session(program, silent);
+    ASSERT_TRUE(session.wait_until(shows_intro_in_half_blocks)) << session.terminal().screen_text();
+    const std::size_t shown = session.output().size();
+    EXPECT_EQ(session.output().find("\x1b_Ga=T"), std::string::npos);
+
+    session.send(kitty_answers);
+    ASSERT_TRUE(session.wait_until([&](const VirtualTerminal&) {
+        return session.output().find("\x1b_Ga=T", shown) != std::string::npos;
+    })) << "the picture was not drawn with the kitty protocol";
+    EXPECT_FALSE(session.wait_until(shows_quotations, std::chrono::milliseconds(300)))
+        << "the answer ended the picture's wait";
+    ASSERT_TRUE(session.press_until(arrow_up, shows_quotations));
+}
+
+// An answer that comes while a text page shows changes nothing on it, and types nothing.
+TEST_F(TrevaloInTerminal, ALateAnswerLeavesATextPageAsItIs) {
+    SessionOptions silent = options();
+    silent.answering = false;
+    PtySession session(program, silent);
+    reach_main_menu(session);
+    const std::vector<std::string> page = seen_screen(session.terminal());
+    const std::size_t shown = session.output().size();
+
+    session.send(vt340_answers);
+    EXPECT_FALSE(
+        session.wait_until([&](const VirtualTerminal&) { return session.output().size() > shown; },
+                           std::chrono::milliseconds(300)))
+        << "written after the answer: " << ::testing::PrintToString(session.output().substr(shown));
+    EXPECT_EQ(seen_screen(session.terminal()), page);
+
+    session.send("5\r");
+    ASSERT_TRUE(session.wait_for_text("Choose 1-4")) << session.terminal().screen_text();
+    EXPECT_EQ(session.terminal().row_text(21).substr(0, mode_prompt.size() + 2),
+              std::string(mode_prompt) + "5 ");
+    // The page's colours stay those of a terminal of 16 colours.
+    EXPECT_EQ(session.terminal().cell(22, 1).foreground, SeenColour::indexed(7));
 }
 
 TEST(TrevaloWithoutTerminal, SaysSoInOneLineAndEndsWithStatusTwo) {
